@@ -1,0 +1,27 @@
+# Installs from Debian's archive whatever the build, the tests and the screenshot need.
+# Sourced by ./test, ./run and scripts/screenshot.
+
+stavron_packages=(
+  g++ cmake make pkg-config
+  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
+  xvfb xauth x11-apps imagemagick
+  fonts-wine fonts-dejavu-core fonts-open-sans
+)
+
+stavron_ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  echo "Installing from Debian: ${missing[*]}"
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+stavron_ensure_deps() {
+  stavron_ensure_packages "${stavron_packages[@]}"
+}

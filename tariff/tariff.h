@@ -1,0 +1,8 @@
+#pragma once
+// Everything a caller of the tariff engine needs.
+
+#include "tariff/arith_error.h"
+#include "tariff/calc_info.h"
+#include "tariff/duty_params.h"
+#include "tariff/extended.h"
+#include "tariff/money.h"

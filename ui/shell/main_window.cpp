@@ -1,0 +1,177 @@
+// Building the window, wiring its events to the handlers, and the creation handler.
+
+#include "ui/shell/main_window.h"
+
+#include <QActionGroup>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+
+#include "ui/shell/text_colour.h"
+
+namespace {
+
+// The client area of the window: the pages above a 20-pixel status bar.
+constexpr int kClientWidth = 476;
+constexpr int kClientHeight = 507;
+constexpr int kPagesHeight = 487;
+constexpr int kStatusHeight = 20;
+constexpr int kStatusPanelWidth = 200;
+
+} // namespace
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
+    Q_INIT_RESOURCE(resources);
+    ReadDecimalSeparator();
+    setupUi(this);
+    SetUpWindow();
+    ConnectHandlers();
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::ReadDecimalSeparator() {
+    const QString point = QLocale::system().decimalPoint();
+    tariff::SetDecimalSeparator(point.size() == 1 ? point.at(0).unicode() : u'.');
+}
+
+void TForm1::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LocaleChange) ReadDecimalSeparator();
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::SetUpWindow() {
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setWindowIcon(QIcon(QStringLiteral(":/icons/app_icon.svg")));
+
+    centralWidget()->setFixedSize(kClientWidth, kPagesHeight);
+    PageControl1->setGeometry(0, 0, kClientWidth, kPagesHeight);
+    // A click on a tab takes the focus, as the field being left must see its exit
+    // before the new page is shown.
+    PageControl1->tabBar()->setFocusPolicy(Qt::StrongFocus);
+
+    spCalcType->setSizeGripEnabled(false);
+    spCalcType->setFixedHeight(kStatusHeight);
+    spCalcTypePanel = new QLabel(spCalcType);
+    spCalcTypePanel->setObjectName(QStringLiteral("spCalcTypePanel"));
+    spCalcTypePanel->setFixedWidth(kStatusPanelWidth);
+    spCalcType->addWidget(spCalcTypePanel);
+
+    auto* regimes = findChild<QActionGroup*>();
+    if (regimes == nullptr) regimes = new QActionGroup(this);
+    regimes->setExclusive(true);
+    regimes->addAction(mnuCalcType0);
+    regimes->addAction(mnuCalcType1);
+    mnuCalcType0->setCheckable(true);
+    mnuCalcType1->setCheckable(true);
+
+    QPalette resultPalette = P1_MassResult_Memo->palette();
+    resultPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
+    P1_MassResult_Memo->setPalette(resultPalette);
+    SetTextColour(CorrectCourtOptionFor500, QColor(128, 128, 128));
+
+    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+}
+
+void TForm1::ConnectHandlers() {
+    const auto onChecked = [this](QAbstractButton* radio, void (TForm1::*handler)()) {
+        connect(radio, &QAbstractButton::toggled, this, [this, handler](bool checked) {
+            if (checked) (this->*handler)();
+        });
+    };
+    onChecked(P1_SOU_Radio, &TForm1::P1_SOU_RadioClick);
+    onChecked(P1_AS_Radio, &TForm1::P1_AS_RadioClick);
+    onChecked(P1_FI_Radio, &TForm1::P1_FI_RadioClick);
+    onChecked(P1_AK_Radio, &TForm1::P1_AK_RadioClick);
+    onChecked(P1_NI_Radio, &TForm1::P1_NI_RadioClick);
+    onChecked(P1_KN_Radio, &TForm1::P1_KN_RadioClick);
+    onChecked(P1_UL_Radio, &TForm1::P1_UL_RadioClick);
+    onChecked(P1_FL_Radio, &TForm1::P1_FL_RadioClick);
+    connect(P1_CourtOrder_CheckBox, &QCheckBox::toggled, this, &TForm1::P1_CourtOrder_CheckBoxClick);
+    connect(CorrectCourtOptionFor500, &QCheckBox::toggled, this, &TForm1::P1_CourtOrder_CheckBoxClick);
+    connect(P1_ConsumerProtection_CheckBox, &QCheckBox::toggled, this, &TForm1::P1_ConsumerProtection_CheckBoxClick);
+
+    connect(P1_Claim_Edit, &TEdit::Change, this, &TForm1::P1_Claim_EditChange);
+    connect(P1_Claim_Edit, &TEdit::Click, this, &TForm1::P1_Claim_EditClick);
+    connect(P1_Claim_Edit, &TEdit::Exit, this, [this] { P1_Claim_EditExit(P1_Claim_Edit); });
+    connect(P1_StateDuty_Edit, &TEdit::Change, this, &TForm1::P1_StateDuty_EditChange);
+
+    connect(P1_MassCalc_Memo, &TMemo::Change, this, &TForm1::P1_MassCalc_MemoChange);
+    connect(P1_MassCalc_Memo, &TMemo::Exit, this, &TForm1::P1_MassCalc_MemoExit);
+    connect(P1_MassCalc_Memo, &TMemo::KeyPress, this, &TForm1::P1_MassCalc_MemoKeyPress);
+    connect(P1_MassResult_Memo, &TMemo::KeyPress, this, &TForm1::P1_MassResult_MemoKeyPress);
+
+    for (TEdit* input : {P2_StateDuty_i_Edit, P2_StateDuty_n_Edit, P2_Add1_Edit, P2_Add2_Edit, P2_Add3_Edit,
+                         P2_Add4_Edit})
+        connect(input, &TEdit::Change, this, &TForm1::P2_StateDuty_i_EditChange);
+    connect(P2_Image1, &TClickLabel::Click, this, &TForm1::P2_Image1Click);
+
+    connect(P3_Claim1_Edit, &TEdit::Change, this, &TForm1::P3_Claim1_EditChange);
+    connect(P3_Claim1_Edit, &TEdit::Exit, this, &TForm1::P3_Claim1_EditExit);
+    connect(P3_Claim2_Edit, &TEdit::Change, this, &TForm1::P3_Claim2_EditChange);
+    connect(P3_StateDuty1_Edit, &TEdit::Change, this, &TForm1::P3_StateDuty1_EditChange);
+    connect(P3_StateDuty2_Edit, &TEdit::Change, this, &TForm1::P3_StateDuty1_EditChange);
+    connect(P3_Image1, &TClickLabel::Click, this, &TForm1::P3_Image1Click);
+
+    connect(P4_Claim_Edit, &TEdit::Change, this, &TForm1::P4_Claim_EditChange);
+    connect(P4_StateDuty_Edit, &TEdit::Change, this, &TForm1::P4_StateDuty_EditChange);
+    connect(P4_Satisfied_Edit, &TEdit::Change, this, &TForm1::P4_Satisfied_EditChange);
+    connect(P4_Denied_Edit, &TEdit::Change, this, &TForm1::P4_StateDuty_EditChange);
+    connect(P4_Image1, &TClickLabel::Click, this, &TForm1::P4_Image1Click);
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TForm1::PageControl1Change);
+
+    ConnectAmountFields();
+    ConnectMenus();
+}
+
+void TForm1::ConnectAmountFields() {
+    const auto all = {P1_Claim_Edit,      P1_StateDuty_Edit,  P2_StateDuty_i_Edit, P2_StateDuty_n_Edit,
+                      P2_Add1_Edit,       P2_Add2_Edit,       P2_Add3_Edit,        P2_Add4_Edit,
+                      P2_Total_Edit,      P3_Claim1_Edit,     P3_StateDuty1_Edit,  P3_Claim2_Edit,
+                      P3_StateDuty2_Edit, P3_Additional_Edit, P4_Claim_Edit,       P4_StateDuty_Edit,
+                      P4_Satisfied_Edit,  P4_Denied_Edit,     P4_ToPlaintiff_Edit, P4_ToDefendant_Edit};
+    for (TEdit* field : all) {
+        connect(field, &TEdit::KeyPress, this, [this, field](char16_t& key) { P1_Claim_EditKeyPress(field, key); });
+        // The Simple tab's own fields have their click handling of their own.
+        if (field != P1_Claim_Edit && field != P1_StateDuty_Edit)
+            connect(field, &TEdit::Click, this, [this, field] { P2_StateDuty_i_EditClick(field); });
+    }
+    connect(P2_StateDuty_i_Edit, &TEdit::Exit, this, [this] { P2_StateDuty_i_EditExit(P2_StateDuty_i_Edit); });
+    for (TEdit* field : {P2_StateDuty_n_Edit, P2_Add1_Edit, P2_Add2_Edit, P2_Add3_Edit, P2_Add4_Edit, P2_Total_Edit})
+        connect(field, &TEdit::Exit, this, [this, field] { P2_StateDuty_n_EditExit(field); });
+}
+
+void TForm1::ConnectMenus() {
+    connect(Main_Menu_File_Exit, &QAction::triggered, this, &TForm1::Main_Menu_File_ExitClick);
+    connect(Main_Menu_Calculation_Infor, &QAction::triggered, this, &TForm1::Main_Menu_Calculation_InforClick);
+    connect(Main_Menu_Calculation_Clear, &QAction::triggered, this, &TForm1::Main_Menu_Calculation_ClearClick);
+    connect(Main_Menu_Calculation_Copy, &QAction::triggered, this, &TForm1::Main_Menu_Calculation_CopyClick);
+    connect(N7, &QAction::triggered, this, &TForm1::N7Click);
+    connect(N8, &QAction::triggered, this, &TForm1::N8Click);
+    connect(N9, &QAction::triggered, this, &TForm1::N9Click);
+    connect(mnuCalcType0, &QAction::triggered, this, [this] { mnuCalcType0Click(mnuCalcType0); });
+    connect(mnuCalcType1, &QAction::triggered, this, [this] { mnuCalcType0Click(mnuCalcType1); });
+    connect(Main_Menu_Help_About, &QAction::triggered, this, &TForm1::Main_Menu_Help_AboutClick);
+    const std::array<TClickLabel*, 7> links = {Link1, Link2, Link3, Link4, Link5, Link6, Link7};
+    for (int i = 0; i < static_cast<int>(links.size()); ++i)
+        connect(links[static_cast<size_t>(i)], &TClickLabel::Click, this, [this, i] { OpenLink(i); });
+}
+
+void TForm1::FormCreate() {
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect area = geometry();
+        area.moveCenter(screen->availableGeometry().center());
+        move(area.topLeft());
+    }
+    P1_MassCalc_Memo->Clear();
+    P1_MassResult_Memo->Clear();
+    mnuCalcType0Click(mnuCalcType0);
+    P1_StateDuty_Edit->Clear();
+}
