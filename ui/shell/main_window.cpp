@@ -60,7 +60,9 @@ void TForm1::SetUpWindow() {
     spCalcType->setFixedHeight(kStatusHeight);
     spCalcTypePanel = new QLabel(spCalcType);
     spCalcTypePanel->setObjectName(QStringLiteral("spCalcTypePanel"));
-    spCalcTypePanel->setFixedWidth(kStatusPanelWidth);
+    // The panel is 200 pixels wide, and wider when the regime's name needs it: a
+    // name cut short would leave the user guessing which scales are in force.
+    spCalcTypePanel->setMinimumWidth(kStatusPanelWidth);
     spCalcType->addWidget(spCalcTypePanel);
 
     auto* regimes = findChild<QActionGroup*>();
