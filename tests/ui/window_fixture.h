@@ -1,0 +1,73 @@
+#pragma once
+// A fresh main window per test, and the few gestures a user makes with it.
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <memory>
+
+#include "tariff/tariff.h"
+#include "ui/entry/t_edit.h"
+#include "ui/entry/t_memo.h"
+#include "ui/shell/main_window.h"
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Amounts in these tests are written the Russian way.
+        tariff::SetDecimalSeparator(u',');
+        window = std::make_unique<TForm1>();
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
+    void TearDown() override { window.reset(); }
+
+    template <typename T = QWidget>
+    T* find(const char* name) const {
+        T* widget = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    TEdit* edit(const char* name) const { return find<TEdit>(name); }
+    TMemo* memo(const char* name) const { return find<TMemo>(name); }
+    QString text(const char* name) const { return edit(name)->text(); }
+    QAction* action(const char* name) const { return find<QAction>(name); }
+
+    // Focuses the field as a click would, then types the keys one by one.
+    void type(const char* name, const QString& keys) {
+        QWidget* w = find(name);
+        w->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(w, keys);
+    }
+    // Selects everything in the field and types over it, the way a user replaces a value.
+    void retype(const char* name, const QString& keys) {
+        TEdit* e = edit(name);
+        e->setFocus(Qt::MouseFocusReason);
+        e->selectAll();
+        if (keys.isEmpty())
+            QTest::keyClick(e, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(e, keys);
+    }
+    void click(const char* name) { QTest::mouseClick(find(name), Qt::LeftButton); }
+    // Leaves the field that has the focus with the Tab key.
+    void tabOut() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); }
+    void showPage(int index) {
+        auto* bar = find<QTabWidget>("PageControl1")->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        ASSERT_EQ(find<QTabWidget>("PageControl1")->currentIndex(), index);
+    }
+    void trigger(const char* name) { action(name)->trigger(); }
+    QString statusText() const { return find<QLabel>("spCalcTypePanel")->text(); }
+
+    std::unique_ptr<TForm1> window;
+};
