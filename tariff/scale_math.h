@@ -16,7 +16,9 @@ inline Money BracketDuty(Money claim, Money lower, Money base, long double rate)
 }
 
 // Half of a count, the even neighbour taken when it falls between two counts.
-inline Money HalveToEven(Money d) { return StoreMoney(static_cast<long double>(d) / 2.0L); }
+inline Money HalveToEven(Money d) {
+    return StoreMoney(static_cast<long double>(d) / 2.0L);
+}
 
 // Fixed fees of the higher instances by court and payer; a value outside either set gives 0.
 template <int Instances>
