@@ -19,12 +19,16 @@
 #include "ui/entry/t_memo.h"
 #include "ui/shell/main_window.h"
 
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // Amounts in these tests are written the Russian way.
-        tariff::SetDecimalSeparator(u',');
         window = std::make_unique<TForm1>();
+        // The window took the machine's separator; amounts in these tests are written
+        // the Russian way.
+        tariff::SetDecimalSeparator(u',');
         window->show();
         QApplication::setActiveWindow(window.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
