@@ -8,10 +8,10 @@
 namespace tariff {
 
 struct TDutyParams {
-    std::int32_t Court = 0;             // 0 general jurisdiction, 1 arbitration
-    std::int32_t Instance = 0;          // 0 first, 1 appeal, 2 cassation, 3 Supreme Court
-    std::int32_t Payer = 0;             // 0 legal entity, 1 individual
-    std::uint8_t CourtOrder = 0;        // nonzero: an application for a court order
+    std::int32_t Court = 0;              // 0 general jurisdiction, 1 arbitration
+    std::int32_t Instance = 0;           // 0 first, 1 appeal, 2 cassation, 3 Supreme Court
+    std::int32_t Payer = 0;              // 0 legal entity, 1 individual
+    std::uint8_t CourtOrder = 0;         // nonzero: an application for a court order
     std::uint8_t ConsumerProtection = 0; // nonzero: a consumer-protection claim
     Money Claim = 0;
     std::int32_t CalcType = 0; // 0 scales since 09.09.2024, 1 scales 01.01.2005 – 08.09.2024

@@ -1,10 +1,12 @@
 #include "tariff/money.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 
 namespace tariff {
 
@@ -192,11 +194,12 @@ std::u16string RealToStr(long double x) {
     // 18 significant digits, correctly rounded to nearest: "d.ddddddddddddddddde±x".
     char sci[64];
     const auto res = std::to_chars(sci, sci + sizeof sci, std::fabs(x), std::chars_format::scientific, 17);
-    char digits[19];
+    char digits[18];
+    std::fill(std::begin(digits), std::end(digits), '0');
     int count = 0;
     const char* q = sci;
     for (; q != res.ptr && *q != 'e' && *q != 'E'; ++q)
-        if (*q >= '0' && *q <= '9') digits[count++] = *q;
+        if (*q >= '0' && *q <= '9' && count < 18) digits[count++] = *q;
     int exp10 = 0;
     if (q != res.ptr) std::from_chars(q + 1 + (q[1] == '+'), res.ptr, exp10);
     int e = exp10 + 1; // value = 0.d1d2... * 10^e
@@ -255,7 +258,7 @@ Money RoundToKopecks(Money m) {
     // Rounding the binary ruble value, not the decimal count, is what decides a half kopeck.
     const long double rubles = static_cast<long double>(m) / 10000.0L;
     const long double kopecks = rubles * 100.0L;
-    return static_cast<Money>(std::nearbyint(kopecks)) * kCountsPerKopeck;
+    return static_cast<Money>(std::llrint(kopecks)) * kCountsPerKopeck; // to nearest, ties to even
 }
 
 } // namespace tariff

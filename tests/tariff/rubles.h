@@ -33,8 +33,8 @@ inline tariff::Money Rub(std::string_view s) {
         }
     }
     for (; fractionDigits < 4; ++fractionDigits) fraction *= 10;
-    const std::int64_t counts = whole * 10000 + fraction;
-    return negative ? -counts : counts;
+    // Built on the sign's side so the lowest amount does not overflow on the way.
+    return negative ? -(whole * 10000) - fraction : whole * 10000 + fraction;
 }
 
 } // namespace tariff_test
