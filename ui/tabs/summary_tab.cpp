@@ -5,12 +5,13 @@
 
 #include "ui/entry/money_text.h"
 #include "ui/shell/main_window.h"
+#include "ui/tabs/exact_difference.h"
 
 void TForm1::Total_Recalculation() {
     const std::array<TEdit*, 6> inputs = {P2_StateDuty_i_Edit, P2_StateDuty_n_Edit, P2_Add1_Edit,
                                           P2_Add2_Edit,        P2_Add3_Edit,        P2_Add4_Edit};
     // Summed exactly in 128 bits: no partial sum can lose a count, whatever the order.
-    __int128 sum = 0;
+    WideMoney sum = 0;
     for (TEdit* input : inputs) sum += QStrToMoney(input->text());
     const bool fits = sum >= std::numeric_limits<tariff::Money>::min() &&
                       sum <= std::numeric_limits<tariff::Money>::max();
