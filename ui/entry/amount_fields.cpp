@@ -37,7 +37,8 @@ void TForm1::P1_MassCalc_MemoKeyPress(char16_t& Key) {
         Recalculation();
         Mass_Recalculation();
     }
-    if (down.control && down.c) QApplication::clipboard()->setText(WithWindowsLineBreaks(P1_MassCalc_Memo->toPlainText()));
+    if (down.control && down.c)
+        QApplication::clipboard()->setText(WithWindowsLineBreaks(P1_MassCalc_Memo->toPlainText()));
     if (!IsAmountKey(Key)) Key = 0;
 }
 

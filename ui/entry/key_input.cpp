@@ -1,7 +1,5 @@
 #include "ui/entry/key_input.h"
 
-#include <QKeyEvent>
-
 namespace entry {
 
 namespace {
@@ -13,8 +11,12 @@ KeysDown g_keysDown;
 constexpr int kCyrillicEm = 0x041C;
 constexpr int kCyrillicEs = 0x0421;
 
-bool IsKeyV(const QKeyEvent& e) { return e.key() == Qt::Key_V || e.key() == kCyrillicEm; }
-bool IsKeyC(const QKeyEvent& e) { return e.key() == Qt::Key_C || e.key() == kCyrillicEs; }
+bool IsKeyV(const QKeyEvent& e) {
+    return e.key() == Qt::Key_V || e.key() == kCyrillicEm;
+}
+bool IsKeyC(const QKeyEvent& e) {
+    return e.key() == Qt::Key_C || e.key() == kCyrillicEs;
+}
 
 // The control character that Ctrl+key types, for keys that have one.
 char16_t ControlCharacter(const QKeyEvent& e) {
@@ -32,6 +34,7 @@ char16_t ControlCharacter(const QKeyEvent& e) {
 std::optional<TypedChar> TranslateKey(const QKeyEvent& event) {
     const Qt::KeyboardModifiers mods = event.modifiers();
     const bool control = mods.testFlag(Qt::ControlModifier);
+    const bool alt = mods.testFlag(Qt::AltModifier);
     TypedChar typed;
     typed.down.control = control;
     typed.down.v = IsKeyV(event);
@@ -39,24 +42,30 @@ std::optional<TypedChar> TranslateKey(const QKeyEvent& event) {
 
     switch (event.key()) {
     case Qt::Key_Backspace:
-        if (control || mods.testFlag(Qt::AltModifier)) return std::nullopt;
-        typed.key = 8;
+        if (alt) return std::nullopt;
+        // Ctrl+Backspace types DEL, which no amount field takes.
+        typed.key = control ? 127 : 8;
         return typed;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (control || mods.testFlag(Qt::AltModifier)) return std::nullopt;
-        typed.key = 13;
+        if (alt) return std::nullopt;
+        // Ctrl+Enter types a bare line feed; Shift+Enter is Enter.
+        typed.key = control ? 10 : 13;
         return typed;
     default:
         break;
     }
-    if (mods.testFlag(Qt::AltModifier)) return std::nullopt;
-    if (control) {
+    // Ctrl together with Alt is AltGr on some platforms, which types the character
+    // its key shows; Ctrl alone types a control character.
+    if (control && !alt) {
         const char16_t ch = ControlCharacter(event);
         if (ch == 0) return std::nullopt;
         typed.key = ch;
         return typed;
     }
+    // Whatever else puts a character into the text goes through the handler, Alt
+    // held or not: Qt's editors insert the text of Alt+letter, and the key filter
+    // must see it first.
     const QString text = event.text();
     if (text.isEmpty()) return std::nullopt;
     const char16_t ch = text.at(0).unicode();
@@ -66,10 +75,16 @@ std::optional<TypedChar> TranslateKey(const QKeyEvent& event) {
     return typed;
 }
 
-KeysDown CurrentKeysDown() { return g_keysDown; }
+KeysDown CurrentKeysDown() {
+    return g_keysDown;
+}
 
-KeysDownScope::KeysDownScope(KeysDown down) : saved_(g_keysDown) { g_keysDown = down; }
+KeysDownScope::KeysDownScope(KeysDown down) : saved_(g_keysDown) {
+    g_keysDown = down;
+}
 
-KeysDownScope::~KeysDownScope() { g_keysDown = saved_; }
+KeysDownScope::~KeysDownScope() {
+    g_keysDown = saved_;
+}
 
 } // namespace entry

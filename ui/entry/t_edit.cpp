@@ -4,12 +4,17 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "ui/entry/key_input.h"
 #include "ui/entry/focus_rules.h"
+#include "ui/entry/key_input.h"
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
     // QLineEdit compares before it replaces, so an equal write raises nothing.
-    connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        // A new text written while the field is away drops its kept selection, as
+        // a write drops a live one: a copy command then finds nothing selected.
+        if (!hasFocus()) keptStart_ = -1;
+        emit Change();
+    });
 }
 
 void TEdit::Clear() {
@@ -33,27 +38,9 @@ void TEdit::SelectAll() {
 }
 
 void TEdit::keyPressEvent(QKeyEvent* event) {
-    const std::optional<entry::TypedChar> typed = entry::TranslateKey(*event);
-    if (!typed) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    char16_t key = typed->key;
-    {
-        const entry::KeysDownScope scope(typed->down);
-        emit KeyPress(key);
-    }
-    if (key == 0) {
-        event->accept();
-        return;
-    }
-    if (key == typed->key) {
-        QLineEdit::keyPressEvent(event);
-        return;
-    }
-    // A handler put another character in place of the typed one.
-    QKeyEvent replaced(event->type(), 0, Qt::NoModifier, QString(QChar(key)));
-    QLineEdit::keyPressEvent(&replaced);
+    entry::DeliverKeyPress(
+        event, [this](char16_t& key) { emit KeyPress(key); },
+        [this](QKeyEvent* e) { QLineEdit::keyPressEvent(e); });
 }
 
 void TEdit::mousePressEvent(QMouseEvent* event) {

@@ -1,7 +1,5 @@
 #include "ui/entry/t_memo.h"
 
-#include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -42,7 +40,9 @@ int TMemo::LineCount() const {
     return text.endsWith(u'\n') ? breaks : breaks + 1;
 }
 
-void TMemo::Paste() { paste(); }
+void TMemo::Paste() {
+    paste();
+}
 
 void TMemo::SetLines(const QStringList& lines) {
     const QStringList current = Lines();
@@ -82,26 +82,9 @@ void TMemo::SetLines(const QStringList& lines) {
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
-    const std::optional<entry::TypedChar> typed = entry::TranslateKey(*event);
-    if (!typed) {
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    char16_t key = typed->key;
-    {
-        const entry::KeysDownScope scope(typed->down);
-        emit KeyPress(key);
-    }
-    if (key == 0) {
-        event->accept();
-        return;
-    }
-    if (key == typed->key) {
-        QPlainTextEdit::keyPressEvent(event);
-        return;
-    }
-    QKeyEvent replaced(event->type(), 0, Qt::NoModifier, QString(QChar(key)));
-    QPlainTextEdit::keyPressEvent(&replaced);
+    entry::DeliverKeyPress(
+        event, [this](char16_t& key) { emit KeyPress(key); },
+        [this](QKeyEvent* e) { QPlainTextEdit::keyPressEvent(e); });
 }
 
 void TMemo::focusOutEvent(QFocusEvent* event) {
@@ -113,7 +96,9 @@ bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
     return source != nullptr && source->hasText();
 }
 
-void TMemo::insertFromMimeData(const QMimeData* source) { Paste_Normalisation(source); }
+void TMemo::insertFromMimeData(const QMimeData* source) {
+    Paste_Normalisation(source);
+}
 
 void TMemo::Paste_Normalisation(const QMimeData* source) {
     // The normalised text goes straight in: the clipboard stays as the user left it.
@@ -121,6 +106,12 @@ void TMemo::Paste_Normalisation(const QMimeData* source) {
     const QString text = source->text();
     if (text.isEmpty()) return;
     const QChar separator(tariff::DecimalSeparator());
-    textCursor().insertText(entry::NormalisePastedText(text, separator));
+    // One edit step, so the list changes (and recomputes) once even when the paste
+    // replaces a selection.
+    QTextCursor cursor = textCursor();
+    cursor.beginEditBlock();
+    cursor.insertText(entry::NormalisePastedText(text, separator));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
     ensureCursorVisible();
 }

@@ -1,0 +1,46 @@
+// What a paste into the mass list keeps of the pasted text: the numbers, one a line.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "ui/entry/paste_normalisation.h"
+
+namespace {
+
+struct NormaliseCase {
+    const char* pasted;
+    char16_t separator;
+    const char* kept;
+};
+
+void PrintTo(const NormaliseCase& c, std::ostream* os) {
+    *os << '"' << c.pasted << "\" with separator " << char(c.separator);
+}
+
+class PasteNormalisation : public ::testing::TestWithParam<NormaliseCase> {};
+
+TEST_P(PasteNormalisation, KeepsTheNumbersOneALine) {
+    const NormaliseCase& c = GetParam();
+    EXPECT_EQ(entry::NormalisePastedText(QString::fromUtf8(c.pasted), QChar(c.separator)),
+              QString::fromUtf8(c.kept))
+        << c.pasted;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PasteNormalisation,
+    ::testing::Values(NormaliseCase{"12.5; 7", u',', "12,5\r\n7"},
+                      // Thousands written apart fall into separate numbers; the list prices each.
+                      NormaliseCase{"1 500 000", u',', "1\r\n500\r\n000"},
+                      NormaliseCase{"1.2.3", u',', "1,2\r\n3"}, NormaliseCase{"-300", u',', "300"},
+                      NormaliseCase{"5.", u',', "5"}, NormaliseCase{",5", u',', "5"},
+                      NormaliseCase{"5,5.5", u',', "5,5\r\n5"},
+                      NormaliseCase{"Итого: 150000 руб.\n250000,50\r\n", u',', "150000\r\n250000,50"},
+                      // Without a digit there is nothing to keep, and the text goes in as it was.
+                      NormaliseCase{"нет суммы", u',', "нет суммы"}, NormaliseCase{"", u',', ""},
+                      // Only ASCII digits count: others would not parse as an amount.
+                      NormaliseCase{"١٢٣ ４５", u',', "١٢٣ ４５"}, NormaliseCase{"١٢٣ 45", u',', "45"},
+                      // Under a point separator the comma gives way to the point.
+                      NormaliseCase{"12,5; 7", u'.', "12.5\r\n7"}, NormaliseCase{"1,2.3", u'.', "1.2\r\n3"}));
+
+} // namespace

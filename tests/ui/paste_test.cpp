@@ -1,0 +1,176 @@
+// Pasting into the mass lists: only the numbers go in, at the caret, and the
+// clipboard keeps what the user copied.
+
+#include <QDropEvent>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+
+#include "control_keys.h"
+#include "window_fixture.h"
+
+namespace {
+
+class MassListPaste : public WindowTest {
+protected:
+    TMemo* input() const { return memo("P1_MassCalc_Memo"); }
+    TMemo* result() const { return memo("P1_MassResult_Memo"); }
+
+    // A clipboard as a word processor leaves it: text plus richer formats.
+    static void copyFromDocument(const QString& text) {
+        auto* data = new QMimeData;
+        data->setText(text);
+        data->setHtml(QStringLiteral("<p>") + text + QStringLiteral("</p>"));
+        data->setData(QStringLiteral("application/x-stavron-check"), QByteArray("kept"));
+        QApplication::clipboard()->setMimeData(data);
+    }
+    static void expectClipboardUntouched(const QString& text) {
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->text(), text);
+        EXPECT_EQ(data->html(), QStringLiteral("<p>") + text + QStringLiteral("</p>"));
+        EXPECT_EQ(data->data(QStringLiteral("application/x-stavron-check")), QByteArray("kept"));
+    }
+    void typeList(const char* keys) {
+        input()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(input(), keys);
+    }
+};
+
+enum class Gesture { CtrlV, CtrlVCyrillic, ShiftInsert, ContextMenu, Drop };
+
+const char* GestureName(Gesture g) {
+    switch (g) {
+    case Gesture::CtrlV:
+        return "Ctrl+V";
+    case Gesture::CtrlVCyrillic:
+        return "Ctrl+М";
+    case Gesture::ShiftInsert:
+        return "Shift+Insert";
+    case Gesture::ContextMenu:
+        return "context menu";
+    case Gesture::Drop:
+        return "drag and drop";
+    }
+    return "";
+}
+
+void PrintTo(Gesture g, std::ostream* os) {
+    *os << GestureName(g);
+}
+
+// Pastes the clipboard into the memo the way the user chose.
+void paste(TMemo* memo, Gesture gesture) {
+    switch (gesture) {
+    case Gesture::CtrlV:
+        pressCtrl(memo, 'V', Layout::Latin);
+        break;
+    case Gesture::CtrlVCyrillic:
+        pressCtrl(memo, 'V', Layout::Cyrillic);
+        break;
+    case Gesture::ShiftInsert:
+        QTest::keyClick(memo, Qt::Key_Insert, Qt::ShiftModifier);
+        break;
+    case Gesture::ContextMenu: {
+        std::unique_ptr<QMenu> menu(memo->createStandardContextMenu());
+        auto* action = menu->findChild<QAction*>(QStringLiteral("edit-paste"));
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled());
+        action->trigger();
+        break;
+    }
+    case Gesture::Drop: {
+        // What is dropped is what was dragged from another program: the clipboard's formats.
+        const QMimeData* source = QApplication::clipboard()->mimeData();
+        QMimeData dragged;
+        for (const QString& format : source->formats()) dragged.setData(format, source->data(format));
+        const QPoint at = memo->cursorRect().center();
+        QWidget* target = memo->viewport();
+        QDragEnterEvent enter(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &move);
+        QDropEvent drop(QPointF(at), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        break;
+    }
+    }
+}
+
+class MassListPasteGesture : public MassListPaste, public ::testing::WithParamInterface<Gesture> {};
+
+TEST_P(MassListPasteGesture, KeepsOnlyTheNumbersAndRecalculates) {
+    const QString copied = QStringLiteral("Иск 100000 руб.; иск 200000.00 руб.");
+    copyFromDocument(copied);
+    input()->setFocus(Qt::MouseFocusReason);
+    paste(input(), GetParam());
+    EXPECT_EQ(input()->Lines(), QStringList({"100000", "200000,00"}));
+    EXPECT_EQ(result()->Lines(), QStringList({"4000", "7000"}));
+    expectClipboardUntouched(copied);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gestures, MassListPasteGesture,
+                         ::testing::Values(Gesture::CtrlV, Gesture::CtrlVCyrillic, Gesture::ShiftInsert,
+                                           Gesture::ContextMenu, Gesture::Drop));
+
+TEST_F(MassListPaste, FirstPastedNumberJoinsTheLineAtTheCaret) {
+    typeList("100000\r200");
+    QTextCursor caret = input()->textCursor();
+    caret.setPosition(6);
+    input()->setTextCursor(caret);
+    copyFromDocument(QStringLiteral("0"));
+    pressCtrl(input(), 'V', Layout::Latin);
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("1000000\n200"));
+    EXPECT_EQ(result()->Lines(), QStringList({"25000", "4000"}));
+}
+
+TEST_F(MassListPaste, PasteReplacesTheSelectionWithoutAddingALineBreak) {
+    typeList("100\r200\r300");
+    QTextCursor selection = input()->textCursor();
+    selection.setPosition(4);
+    selection.setPosition(7, QTextCursor::KeepAnchor);
+    input()->setTextCursor(selection);
+    copyFromDocument(QStringLiteral("12.5; 7"));
+    pressCtrl(input(), 'V', Layout::Cyrillic);
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("100\n12,5\n7\n300"));
+    // The caret ends after the pasted text, ready for the next keys.
+    QTest::keyClicks(input(), "5");
+    EXPECT_EQ(input()->Lines(), QStringList({"100", "12,5", "75", "300"}));
+}
+
+TEST_F(MassListPaste, PointSeparatorInForceIsWrittenIntoTheList) {
+    tariff::SetDecimalSeparator(u'.');
+    copyFromDocument(QStringLiteral("12,5 и 7,25"));
+    input()->setFocus(Qt::MouseFocusReason);
+    pressCtrl(input(), 'V', Layout::Latin);
+    EXPECT_EQ(input()->Lines(), QStringList({"12.5", "7.25"}));
+}
+
+TEST_F(MassListPaste, ClipboardWithoutTextPastesNothing) {
+    typeList("100");
+    auto* picture = new QMimeData;
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    picture->setImageData(image);
+    QApplication::clipboard()->setMimeData(picture);
+    pressCtrl(input(), 'V', Layout::Latin);
+    QTest::keyClick(input(), Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("100"));
+    EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasImage());
+}
+
+TEST_F(MassListPaste, ResultListTakesNoPaste) {
+    typeList("100000");
+    ASSERT_EQ(result()->Lines(), QStringList({"4000"}));
+    copyFromDocument(QStringLiteral("555"));
+    result()->setFocus(Qt::MouseFocusReason);
+    for (const Gesture gesture : {Gesture::CtrlV, Gesture::CtrlVCyrillic, Gesture::ShiftInsert})
+        paste(result(), gesture);
+    result()->paste();
+    EXPECT_EQ(result()->toPlainText(), QStringLiteral("4000"));
+    EXPECT_EQ(input()->toPlainText(), QStringLiteral("100000"));
+    expectClipboardUntouched(QStringLiteral("555"));
+}
+
+} // namespace
