@@ -4,11 +4,13 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QUrl>
+#include <iterator>
 
 #include "ui/shell/main_window.h"
 
 namespace {
 
+// Each body's own site; the paths lead straight to its calculator or search page.
 const char* const kLinkAddresses[] = {
     "https://vsrf.ru/lk/calculator/list",
     "https://mos-gorsud.ru/calc",
@@ -22,9 +24,32 @@ const char* const kLinkAddresses[] = {
 } // namespace
 
 void TForm1::Main_Menu_Help_AboutClick() {
-    const QString text = QStringLiteral("<b>Расчет госпошлины 4.0</b><br>© %1 Veltrana")
-                             .arg(QDate::currentDate().year());
+    // QMessageBox::about shows the owner window's icon, which is the application's.
+    const QString text =
+        QStringLiteral("<b>Расчет госпошлины 4.0</b><br>© %1 Veltrana").arg(QDate::currentDate().year());
     QMessageBox::about(this, QStringLiteral("О программе"), text);
+}
+
+void TForm1::Link1Click() {
+    OpenLink(0);
+}
+void TForm1::Link2Click() {
+    OpenLink(1);
+}
+void TForm1::Link3Click() {
+    OpenLink(2);
+}
+void TForm1::Link4Click() {
+    OpenLink(3);
+}
+void TForm1::Link5Click() {
+    OpenLink(4);
+}
+void TForm1::Link6Click() {
+    OpenLink(5);
+}
+void TForm1::Link7Click() {
+    OpenLink(6);
 }
 
 void TForm1::OpenLink(int index) {

@@ -161,9 +161,13 @@ void TForm1::ConnectMenus() {
     connect(mnuCalcType0, &QAction::triggered, this, [this] { mnuCalcType0Click(mnuCalcType0); });
     connect(mnuCalcType1, &QAction::triggered, this, [this] { mnuCalcType0Click(mnuCalcType1); });
     connect(Main_Menu_Help_About, &QAction::triggered, this, &TForm1::Main_Menu_Help_AboutClick);
-    const std::array<TClickLabel*, 7> links = {Link1, Link2, Link3, Link4, Link5, Link6, Link7};
-    for (int i = 0; i < static_cast<int>(links.size()); ++i)
-        connect(links[static_cast<size_t>(i)], &TClickLabel::Click, this, [this, i] { OpenLink(i); });
+    connect(Link1, &TClickLabel::Click, this, &TForm1::Link1Click);
+    connect(Link2, &TClickLabel::Click, this, &TForm1::Link2Click);
+    connect(Link3, &TClickLabel::Click, this, &TForm1::Link3Click);
+    connect(Link4, &TClickLabel::Click, this, &TForm1::Link4Click);
+    connect(Link5, &TClickLabel::Click, this, &TForm1::Link5Click);
+    connect(Link6, &TClickLabel::Click, this, &TForm1::Link6Click);
+    connect(Link7, &TClickLabel::Click, this, &TForm1::Link7Click);
 }
 
 void TForm1::FormCreate() {

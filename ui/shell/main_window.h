@@ -89,6 +89,13 @@ public:
     void N8Click();
     void N9Click();
     void Main_Menu_Help_AboutClick();
+    void Link1Click();
+    void Link2Click();
+    void Link3Click();
+    void Link4Click();
+    void Link5Click();
+    void Link6Click();
+    void Link7Click();
     void OpenLink(int index);
 
 protected:

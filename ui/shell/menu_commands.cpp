@@ -7,7 +7,9 @@
 #include "ui/entry/money_text.h"
 #include "ui/shell/main_window.h"
 
-void TForm1::Main_Menu_File_ExitClick() { QApplication::quit(); }
+void TForm1::Main_Menu_File_ExitClick() {
+    QApplication::quit();
+}
 
 TEdit* TForm1::ActiveDutyField() const {
     switch (PageControl1->currentIndex()) {
@@ -31,11 +33,15 @@ void TForm1::Main_Menu_Calculation_InforClick() {
     tariff::TDutyParams shown = CurParams;
     shown.Claim = QStrToMoney(P1_Claim_Edit->text());
     const QString duty = ActiveDutyField()->text();
-    const std::u16string text = tariff::CalcInfoText(
-        shown, std::u16string_view(reinterpret_cast<const char16_t*>(duty.utf16()), static_cast<size_t>(duty.size())));
+    const std::u16string text =
+        tariff::CalcInfoText(shown, std::u16string_view(reinterpret_cast<const char16_t*>(duty.utf16()),
+                                                        static_cast<size_t>(duty.size())));
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Расчет госпошлины"), QString::fromStdU16String(text),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("CalcInfoBox"));
+    // The duty line quotes a field that Ctrl+V can fill with anything; it is shown
+    // as written, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
@@ -47,9 +53,9 @@ void TForm1::Main_Menu_Calculation_ClearClick() {
     for (TEdit* field : {P2_StateDuty_i_Edit, P2_StateDuty_n_Edit, P2_Add1_Edit, P2_Add2_Edit, P2_Add3_Edit,
                          P2_Add4_Edit, P2_Total_Edit})
         field->setText(QStringLiteral("0"));
-    for (TEdit* field : {P3_Claim1_Edit, P3_Claim2_Edit, P3_StateDuty1_Edit, P3_StateDuty2_Edit, P3_Additional_Edit,
-                         P4_Claim_Edit, P4_StateDuty_Edit, P4_Satisfied_Edit, P4_Denied_Edit, P4_ToPlaintiff_Edit,
-                         P4_ToDefendant_Edit})
+    for (TEdit* field : {P3_Claim1_Edit, P3_Claim2_Edit, P3_StateDuty1_Edit, P3_StateDuty2_Edit,
+                         P3_Additional_Edit, P4_Claim_Edit, P4_StateDuty_Edit, P4_Satisfied_Edit,
+                         P4_Denied_Edit, P4_ToPlaintiff_Edit, P4_ToDefendant_Edit})
         field->Clear();
 }
 
