@@ -92,7 +92,7 @@ struct PasteCase {
 };
 
 void PrintTo(const PasteCase& c, std::ostream* os) {
-    *os << LayoutName(c.layout) << " pasting " << c.clipboard;
+    *os << LayoutName(c.layout) << " pasting " << (*c.clipboard != 0 ? c.clipboard : "nothing");
 }
 
 class AmountFieldPaste : public AmountFields, public ::testing::WithParamInterface<PasteCase> {};

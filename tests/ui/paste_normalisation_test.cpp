@@ -9,13 +9,14 @@
 namespace {
 
 struct NormaliseCase {
+    const char* what; // names the case in test listings
     const char* pasted;
     char16_t separator;
     const char* kept;
 };
 
 void PrintTo(const NormaliseCase& c, std::ostream* os) {
-    *os << '"' << c.pasted << "\" with separator " << char(c.separator);
+    *os << c.what;
 }
 
 class PasteNormalisation : public ::testing::TestWithParam<NormaliseCase> {};
@@ -29,18 +30,21 @@ TEST_P(PasteNormalisation, KeepsTheNumbersOneALine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PasteNormalisation,
-    ::testing::Values(NormaliseCase{"12.5; 7", u',', "12,5\r\n7"},
-                      // Thousands written apart fall into separate numbers; the list prices each.
-                      NormaliseCase{"1 500 000", u',', "1\r\n500\r\n000"},
-                      NormaliseCase{"1.2.3", u',', "1,2\r\n3"}, NormaliseCase{"-300", u',', "300"},
-                      NormaliseCase{"5.", u',', "5"}, NormaliseCase{",5", u',', "5"},
-                      NormaliseCase{"5,5.5", u',', "5,5\r\n5"},
-                      NormaliseCase{"Итого: 150000 руб.\n250000,50\r\n", u',', "150000\r\n250000,50"},
-                      // Without a digit there is nothing to keep, and the text goes in as it was.
-                      NormaliseCase{"нет суммы", u',', "нет суммы"}, NormaliseCase{"", u',', ""},
-                      // Only ASCII digits count: others would not parse as an amount.
-                      NormaliseCase{"١٢٣ ４５", u',', "١٢٣ ４５"}, NormaliseCase{"١٢٣ 45", u',', "45"},
-                      // Under a point separator the comma gives way to the point.
-                      NormaliseCase{"12,5; 7", u'.', "12.5\r\n7"}, NormaliseCase{"1,2.3", u'.', "1.2\r\n3"}));
+    ::testing::Values(
+        NormaliseCase{"point and semicolon", "12.5; 7", u',', "12,5\r\n7"},
+        // Thousands written apart fall into separate numbers; the list prices each.
+        NormaliseCase{"thousands apart", "1 500 000", u',', "1\r\n500\r\n000"},
+        NormaliseCase{"two points", "1.2.3", u',', "1,2\r\n3"}, NormaliseCase{"minus", "-300", u',', "300"},
+        NormaliseCase{"trailing point", "5.", u',', "5"}, NormaliseCase{"leading comma", ",5", u',', "5"},
+        NormaliseCase{"comma then point", "5,5.5", u',', "5,5\r\n5"},
+        NormaliseCase{"document lines", "Итого: 150000 руб.\n250000,50\r\n", u',', "150000\r\n250000,50"},
+        // Without a digit there is nothing to keep, and the text goes in as it was.
+        NormaliseCase{"no digit", "нет суммы", u',', "нет суммы"}, NormaliseCase{"empty", "", u',', ""},
+        // Only ASCII digits count: others would not parse as an amount.
+        NormaliseCase{"other scripts only", "١٢٣ ４５", u',', "١٢٣ ４５"},
+        NormaliseCase{"other scripts and ASCII", "١٢٣ 45", u',', "45"},
+        // Under a point separator the comma gives way to the point.
+        NormaliseCase{"point separator", "12,5; 7", u'.', "12.5\r\n7"},
+        NormaliseCase{"point separator two marks", "1,2.3", u'.', "1.2\r\n3"}));
 
 } // namespace

@@ -44,7 +44,7 @@ const char* GestureName(Gesture g) {
     case Gesture::CtrlV:
         return "Ctrl+V";
     case Gesture::CtrlVCyrillic:
-        return "Ctrl+М";
+        return "Ctrl+V on a Cyrillic layout";
     case Gesture::ShiftInsert:
         return "Shift+Insert";
     case Gesture::ContextMenu:
