@@ -1,7 +1,9 @@
 // What typing, clicking and leaving does to the amount fields, and the keys of
 // the two mass lists.
 
+#include <QDragEnterEvent>
 #include <QMenu>
+#include <QMimeData>
 
 #include "control_keys.h"
 #include "window_fixture.h"
@@ -159,6 +161,14 @@ TEST_F(AmountFields, ShiftInsertAndTheContextMenuPasteUnfiltered) {
     ASSERT_NE(paste, nullptr);
     paste->trigger();
     EXPECT_EQ(claim->text(), QStringLiteral("7-5 руб"));
+}
+
+TEST_F(AmountFields, DroppedTextIsRefused) {
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("-5 руб"));
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit("P1_Claim_Edit"), &enter);
+    EXPECT_FALSE(enter.isAccepted());
 }
 
 struct ClickCase {

@@ -8,6 +8,9 @@
 #include "ui/entry/key_input.h"
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    // Text reaches an amount field by typing or by its paste commands, never by a
+    // drop from elsewhere, which would slip past the key filter unnoticed.
+    setAcceptDrops(false);
     // QLineEdit compares before it replaces, so an equal write raises nothing.
     connect(this, &QLineEdit::textChanged, this, [this] {
         // A new text written while the field is away drops its kept selection, as
