@@ -1,8 +1,11 @@
 #include "ui/entry/t_memo.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -13,78 +16,135 @@
 #include "ui/entry/key_input.h"
 #include "ui/entry/paste_normalisation.h"
 
+namespace {
+
+// Edits that go unread beyond this many are not worth journaling one by one: the
+// reader rereads the whole list instead.
+constexpr std::size_t kMaxJournal = 4096;
+
+// Line and paragraph separators would make a text line that the list's text shows
+// as two; inserted text gets plain line breaks instead.
+QString WithPlainLineBreaks(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    for (QChar& ch : text)
+        if (ch == u'\r' || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator) ch = u'\n';
+    return text;
+}
+
+} // namespace
+
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
     setTabChangesFocus(true);
+    textLines_ = document()->blockCount();
+    connect(document(), &QTextDocument::contentsChange, this, &TMemo::OnContentsChange);
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!clearing_) emit Change();
+    });
+    // The text document resets the scroll range as it sees fit; a line view keeps its own.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (lineView_) UpdateViewScrollBar();
     });
 }
 
 void TMemo::Clear() {
+    if (lineView_) {
+        viewLines_.clear();
+        viewShown_ = 0;
+        anchor_ = caret_ = Spot{};
+        ViewChangedFromOutside();
+        return;
+    }
     clearing_ = true;
     clear();
     clearing_ = false;
 }
 
-QStringList TMemo::Lines() const {
-    QString text = toPlainText();
-    if (text.isEmpty()) return {};
-    if (text.endsWith(u'\n')) text.chop(1);
-    return text.split(u'\n');
+QString TMemo::toPlainText() const {
+    if (!lineView_) return QPlainTextEdit::toPlainText();
+    return Lines().join(u'\n');
 }
 
-int TMemo::LineCount() const {
-    const QString text = toPlainText();
-    if (text.isEmpty()) return 0;
-    const auto breaks = static_cast<int>(text.count(u'\n'));
-    return text.endsWith(u'\n') ? breaks : breaks + 1;
-}
-
-void TMemo::Paste() {
-    paste();
-}
-
-void TMemo::SetLines(const QStringList& lines) {
-    const QStringList current = Lines();
-    if (current == lines) return;
-    if (lines.isEmpty()) {
-        setPlainText(QString());
+void TMemo::setPlainText(const QString& text) {
+    if (!lineView_) {
+        QPlainTextEdit::setPlainText(text);
         return;
     }
-    QTextDocument* doc = document();
-    QTextCursor cursor(doc);
-    cursor.beginEditBlock();
-    const auto common = std::min(current.size(), lines.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        if (current[i] == lines[i]) continue;
-        const QTextBlock block = doc->findBlockByNumber(static_cast<int>(i));
-        cursor.setPosition(block.position());
-        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
-        cursor.insertText(lines[i]);
-    }
-    if (lines.size() > current.size()) {
-        // A final line break already opens the first new line.
-        const bool openLine = toPlainText().endsWith(u'\n');
-        cursor.movePosition(QTextCursor::End);
-        QString tail;
-        for (qsizetype i = current.size(); i < lines.size(); ++i) {
-            if (i > 0 && !(i == current.size() && openLine)) tail += u'\n';
-            tail += lines[i];
-        }
-        cursor.insertText(tail);
-    } else if (lines.size() < current.size()) {
-        const QTextBlock lastKept = doc->findBlockByNumber(static_cast<int>(lines.size() - 1));
-        cursor.setPosition(lastKept.position() + lastKept.length() - 1);
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
-    }
-    cursor.endEditBlock();
+    QStringList lines = WithPlainLineBreaks(text).split(u'\n');
+    if (lines.last().isEmpty()) lines.removeLast();
+    viewLines_.assign(lines.begin(), lines.end());
+    viewShown_ = static_cast<qsizetype>(viewLines_.size());
+    anchor_ = caret_ = Spot{};
+    ViewChangedFromOutside();
+    emit textChanged();
 }
+
+QStringList TMemo::Lines() const {
+    if (lineView_) return QStringList(viewLines_.begin(), viewLines_.begin() + viewShown_);
+    return TextLines(0, LineCount());
+}
+
+qsizetype TMemo::LineCount() const {
+    if (lineView_) return viewShown_;
+    const QTextDocument* doc = document();
+    const qsizetype blocks = doc->blockCount();
+    // A final empty line is where the next line would start, not a line yet.
+    return doc->lastBlock().length() == 1 ? blocks - 1 : blocks;
+}
+
+qsizetype TMemo::TextLineCount() const { return document()->blockCount(); }
+
+QStringList TMemo::TextLines(qsizetype first, qsizetype count) const {
+    QStringList texts;
+    texts.reserve(count);
+    QTextBlock block = document()->findBlockByNumber(static_cast<int>(first));
+    for (qsizetype i = 0; i < count && block.isValid(); ++i, block = block.next()) texts.append(block.text());
+    return texts;
+}
+
+std::vector<TMemo::Splice> TMemo::TakeSplices(bool* complete) {
+    *complete = journalComplete_;
+    journalComplete_ = true;
+    std::vector<Splice> taken;
+    taken.swap(splices_);
+    return taken;
+}
+
+void TMemo::OnContentsChange(int position, int /*charsRemoved*/, int charsAdded) {
+    if (lineView_) return;
+    // The edit replaced the lines that its old text touched with the lines that its
+    // new text touches; lines before and after it are the same, only renumbered.
+    const QTextDocument* doc = document();
+    QTextBlock firstBlock = doc->findBlock(position);
+    if (!firstBlock.isValid()) firstBlock = doc->lastBlock();
+    QTextBlock lastBlock = doc->findBlock(position + charsAdded);
+    if (!lastBlock.isValid()) lastBlock = doc->lastBlock();
+    const qsizetype count = doc->blockCount();
+    Splice splice;
+    splice.first = firstBlock.blockNumber();
+    splice.inserted = lastBlock.blockNumber() - splice.first + 1;
+    splice.removed = splice.inserted - (count - textLines_);
+    const bool plausible = splice.removed >= 0 && splice.first + splice.removed <= textLines_;
+    textLines_ = count;
+    if (!journalComplete_) return;
+    if (!plausible || splices_.size() >= kMaxJournal) {
+        splices_.clear();
+        journalComplete_ = false;
+        return;
+    }
+    splices_.push_back(splice);
+}
+
+void TMemo::Paste() { paste(); }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
     entry::DeliverKeyPress(
         event, [this](char16_t& key) { emit KeyPress(key); },
-        [this](QKeyEvent* e) { QPlainTextEdit::keyPressEvent(e); });
+        [this](QKeyEvent* e) {
+            if (lineView_)
+                NavigateView(e);
+            else
+                QPlainTextEdit::keyPressEvent(e);
+        });
 }
 
 void TMemo::focusOutEvent(QFocusEvent* event) {
@@ -93,16 +153,14 @@ void TMemo::focusOutEvent(QFocusEvent* event) {
 }
 
 bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
-    return source != nullptr && source->hasText();
+    return !lineView_ && source != nullptr && source->hasText();
 }
 
-void TMemo::insertFromMimeData(const QMimeData* source) {
-    Paste_Normalisation(source);
-}
+void TMemo::insertFromMimeData(const QMimeData* source) { Paste_Normalisation(source); }
 
 void TMemo::Paste_Normalisation(const QMimeData* source) {
     // The normalised text goes straight in: the clipboard stays as the user left it.
-    if (isReadOnly() || source == nullptr || !source->hasText()) return;
+    if (lineView_ || isReadOnly() || source == nullptr || !source->hasText()) return;
     const QString text = source->text();
     if (text.isEmpty()) return;
     const QChar separator(tariff::DecimalSeparator());
@@ -110,7 +168,7 @@ void TMemo::Paste_Normalisation(const QMimeData* source) {
     // replaces a selection.
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    cursor.insertText(entry::NormalisePastedText(text, separator));
+    cursor.insertText(WithPlainLineBreaks(entry::NormalisePastedText(text, separator)));
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();

@@ -73,6 +73,8 @@ void TForm1::SetUpWindow() {
     mnuCalcType0->setCheckable(true);
     mnuCalcType1->setCheckable(true);
 
+    // The results are written only by the mass recalculation, many at a time.
+    P1_MassResult_Memo->UseLineView();
     QPalette resultPalette = P1_MassResult_Memo->palette();
     resultPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
     P1_MassResult_Memo->setPalette(resultPalette);

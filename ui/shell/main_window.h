@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 #include "tariff/tariff.h"
+#include "ui/tabs/mass_pricing.h"
 #include "ui_main_window.h"
 
 class QAction;
@@ -112,4 +113,5 @@ private:
     TEdit* ActiveDutyField() const;
 
     QLabel* spCalcTypePanel = nullptr;
+    MassPricing massPricing_;
 };

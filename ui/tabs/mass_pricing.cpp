@@ -1,0 +1,100 @@
+#include "ui/tabs/mass_pricing.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "ui/entry/money_text.h"
+#include "ui/entry/t_memo.h"
+
+namespace {
+
+// Above this claim (750000 rubles) the option prices a court-order line as an ordinary claim.
+constexpr tariff::Money kCourtOrderLimit = 7500000000;
+
+std::vector<tariff::Money> ParseClaims(const QStringList& texts) {
+    std::vector<tariff::Money> claims;
+    claims.reserve(static_cast<std::size_t>(texts.size()));
+    for (const QString& text : texts) claims.push_back(QStrToMoney(text));
+    return claims;
+}
+
+} // namespace
+
+void MassPricing::Resynchronise(TMemo& input, TMemo& results) {
+    claims_ = ParseClaims(input.TextLines(0, input.TextLineCount()));
+    priced_.assign(claims_.size(), 0);
+    unread_.assign(claims_.size(), 0);
+    results.ViewReset(static_cast<qsizetype>(claims_.size()));
+    synchronised_ = true;
+}
+
+void MassPricing::FollowEdits(TMemo& input, TMemo& results) {
+    bool complete = false;
+    const std::vector<TMemo::Splice> splices = input.TakeSplices(&complete);
+    if (!synchronised_ || !complete || results.ViewGeneration() != resultsGeneration_) {
+        Resynchronise(input, results);
+        return;
+    }
+    for (const TMemo::Splice& splice : splices) {
+        const auto first = static_cast<std::ptrdiff_t>(splice.first);
+        claims_.erase(claims_.begin() + first, claims_.begin() + first + splice.removed);
+        claims_.insert(claims_.begin() + first, static_cast<std::size_t>(splice.inserted), 0);
+        priced_.erase(priced_.begin() + first, priced_.begin() + first + splice.removed);
+        priced_.insert(priced_.begin() + first, static_cast<std::size_t>(splice.inserted), 0);
+        unread_.erase(unread_.begin() + first, unread_.begin() + first + splice.removed);
+        unread_.insert(unread_.begin() + first, static_cast<std::size_t>(splice.inserted), 1);
+        results.ViewSplice(splice);
+    }
+    if (claims_.size() != static_cast<std::size_t>(input.TextLineCount())) {
+        Resynchronise(input, results);
+        return;
+    }
+    // The new lines are read once, in the state the edits left them.
+    for (std::size_t i = 0; i < unread_.size(); ++i) {
+        if (!unread_[i]) continue;
+        std::size_t end = i;
+        while (end < unread_.size() && unread_[end]) ++end;
+        const QStringList texts = input.TextLines(static_cast<qsizetype>(i), static_cast<qsizetype>(end - i));
+        for (std::size_t k = 0; k < end - i; ++k) {
+            claims_[i + k] = QStrToMoney(texts[static_cast<qsizetype>(k)]);
+            unread_[i + k] = 0;
+        }
+        i = end;
+    }
+}
+
+void MassPricing::Run(TMemo& input, TMemo& results, tariff::TDutyParams& params, bool courtOrderTicked,
+                      bool claimAbove750000Option) {
+    FollowEdits(input, results);
+
+    const Options options{params.Court,    params.Instance, params.Payer,           params.ConsumerProtection,
+                          params.CalcType, courtOrderTicked, claimAbove750000Option};
+    // Every line but the first is priced with the court order taken from the box; the
+    // first sees what the parameters held on entry. Only when the two differ can the
+    // first line's duty depend on more than its text and the options.
+    const bool entryMatchesBox = (params.CourtOrder != 0) == courtOrderTicked;
+    if (!optionsKnown_ || !(options == options_) || !entryMatchesBox) std::fill(priced_.begin(), priced_.end(), 0);
+    options_ = options;
+    optionsKnown_ = entryMatchesBox;
+
+    const qsizetype lines = input.LineCount();
+    for (qsizetype i = 0; i < lines; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (priced_[index]) continue;
+        try {
+            params.Claim = claims_[index];
+            if (claimAbove750000Option && params.Claim > kCourtOrderLimit) params.CourtOrder = 0;
+            results.ViewSet(i, MoneyToQStr(tariff::CalcStateDuty(params)));
+            params.CourtOrder = courtOrderTicked ? 1 : 0;
+            priced_[index] = 1;
+        } catch (const std::exception&) {
+            // This line keeps its old result; the others are still priced.
+        }
+    }
+    results.ViewShow(lines);
+    if (lines > 0) {
+        params.Claim = claims_[static_cast<std::size_t>(lines - 1)];
+        params.CourtOrder = courtOrderTicked ? 1 : 0;
+    }
+    resultsGeneration_ = results.ViewGeneration();
+}

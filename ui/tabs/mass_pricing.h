@@ -1,0 +1,45 @@
+#pragma once
+// What the mass list remembers between two recalculations, so that a keystroke
+// prices only the lines it touched and an unchanged list under unchanged options
+// costs nothing. A line's duty depends on nothing but its text and the options, so a
+// remembered duty is reused only while both are the same.
+
+#include <cstdint>
+#include <vector>
+
+#include "tariff/duty_params.h"
+
+class TMemo;
+
+class MassPricing {
+public:
+    // Brings `results` up to date with `input` under `params`, exactly as pricing
+    // every line afresh would, and leaves `params` as that would: the claim of the
+    // last line, and the court order restored from the box.
+    void Run(TMemo& input, TMemo& results, tariff::TDutyParams& params, bool courtOrderTicked,
+             bool claimAbove750000Option);
+
+private:
+    struct Options {
+        std::int32_t court = 0;
+        std::int32_t instance = 0;
+        std::int32_t payer = 0;
+        std::uint8_t consumerProtection = 0;
+        std::int32_t calcType = 0;
+        bool courtOrder = false;
+        bool claimOption = false;
+        bool operator==(const Options&) const = default;
+    };
+
+    void Resynchronise(TMemo& input, TMemo& results);
+    void FollowEdits(TMemo& input, TMemo& results);
+
+    bool synchronised_ = false;
+    bool optionsKnown_ = false;
+    Options options_;
+    std::uint64_t resultsGeneration_ = 0;
+    // One entry per text line of the input list, its final empty line included.
+    std::vector<tariff::Money> claims_;
+    std::vector<std::uint8_t> priced_; // the result line holds this line's duty
+    std::vector<std::uint8_t> unread_; // the claim is not read from the line's text yet
+};
