@@ -7,7 +7,12 @@ stavron_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   xvfb xauth x11-utils imagemagick
   fonts-wine fonts-dejavu-core fonts-open-sans
+  appstream desktop-file-utils
 )
+
+# What scripts/package needs beyond the build: the library scan of the Debian
+# package generator (dpkg-shlibdeps, which reads file types with `file`).
+stavron_package_tools=(dpkg-dev file)
 
 stavron_ensure_packages() {
   local missing=() p
