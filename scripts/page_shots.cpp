@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QTabWidget>
 
+#include "ui/entry/t_edit.h"
+#include "ui/entry/t_memo.h"
 #include "ui/shell/application.h"
 #include "ui/shell/main_window.h"
 
@@ -15,6 +17,11 @@ int main(int argc, char** argv) {
     QDir().mkpath(dir);
     TForm1 window;
     window.show();
+    // A claim and a short column in the mass list, so the pages show results, not blanks.
+    tariff::SetDecimalSeparator(u',');
+    window.findChild<TEdit*>(QStringLiteral("P1_Claim_Edit"))->setText(QStringLiteral("150000"));
+    window.findChild<TMemo*>(QStringLiteral("P1_MassCalc_Memo"))
+        ->setPlainText(QStringLiteral("50000\n150000\n750000,5\n1000000\n2500000\n12000000\n90000000"));
     auto* pages = window.findChild<QTabWidget*>(QStringLiteral("PageControl1"));
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);

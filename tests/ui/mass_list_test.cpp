@@ -1,5 +1,7 @@
 // The mass list: a column of claims priced line by line.
 
+#include <QAccessible>
+
 #include "window_fixture.h"
 
 class MassList : public WindowTest {
@@ -69,4 +71,14 @@ TEST_F(MassList, OptionChangesRecomputeEveryLine) {
     EXPECT_EQ(results(), QStringList({"4000", "33000"}));
     click("P1_AK_Radio");
     EXPECT_EQ(results(), QStringList({"3000", "3000"}));
+}
+
+TEST_F(MassList, ResultListReadsOutToAssistiveTechnology) {
+    typeLines({"100000", "300001"});
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(memo("P1_MassResult_Memo"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->textInterface(), nullptr);
+    EXPECT_EQ(list->textInterface()->text(0, -1), QStringLiteral("4000\n10000,03"));
+    EXPECT_TRUE(list->state().readOnly);
+    EXPECT_EQ(list->text(QAccessible::Name), memo("P1_MassResult_Memo")->accessibleName());
 }

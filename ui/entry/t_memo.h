@@ -60,6 +60,8 @@ public:
     void ViewSplice(const Splice& splice);
     void ViewSet(qsizetype index, const QString& text);
     void ViewShow(qsizetype shown);
+    // Lets assistive technology read a line view's lines.
+    static void InstallAccessibility();
     // Changes whenever the view's lines are written by anything but the View* calls.
     quint64 ViewGeneration() const { return viewGeneration_; }
 

@@ -1,6 +1,7 @@
 // The result list's line view: its lines live in a vector and only the visible ones
 // are painted, so rewriting every line of a long list costs what the texts cost.
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,6 +17,7 @@
 
 void TMemo::UseLineView() {
     if (lineView_) return;
+    InstallAccessibility();
     const QStringList lines = Lines();
     clearing_ = true;
     clear();
@@ -25,6 +27,9 @@ void TMemo::UseLineView() {
     viewShown_ = static_cast<qsizetype>(viewLines_.size());
     setLineWrapMode(QPlainTextEdit::NoWrap);
     horizontalScrollBar()->setRange(0, 0);
+    // An interface made while the list still kept a document would read it empty.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     ViewChangedFromOutside();
 }
 

@@ -11,6 +11,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 
+#include "ui/shell/keyboard_access.h"
 #include "ui/shell/text_colour.h"
 
 namespace {
@@ -81,6 +82,7 @@ void TForm1::SetUpWindow() {
     SetTextColour(CorrectCourtOptionFor500, QColor(128, 128, 128));
 
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    EnableMenuKeyboardAccess(this);
 }
 
 void TForm1::ConnectHandlers() {
