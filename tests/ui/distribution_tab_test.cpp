@@ -39,8 +39,10 @@ TEST_F(DistributionTab, SharesFollowTheGrantedAndRefusedParts) {
         retype("P4_Satisfied_Edit", QString::fromUtf8(c.satisfied));
         EXPECT_EQ(text("P4_StateDuty_Edit"), QString::fromUtf8(c.duty)) << c.claim << " / " << c.satisfied;
         EXPECT_EQ(text("P4_Denied_Edit"), QString::fromUtf8(c.denied)) << c.claim << " / " << c.satisfied;
-        EXPECT_EQ(text("P4_ToPlaintiff_Edit"), QString::fromUtf8(c.plaintiff)) << c.claim << " / " << c.satisfied;
-        EXPECT_EQ(text("P4_ToDefendant_Edit"), QString::fromUtf8(c.defendant)) << c.claim << " / " << c.satisfied;
+        EXPECT_EQ(text("P4_ToPlaintiff_Edit"), QString::fromUtf8(c.plaintiff))
+            << c.claim << " / " << c.satisfied;
+        EXPECT_EQ(text("P4_ToDefendant_Edit"), QString::fromUtf8(c.defendant))
+            << c.claim << " / " << c.satisfied;
     }
 }
 
@@ -71,7 +73,8 @@ TEST_F(DistributionTab, DeniedAmountCannotBeOverwritten) {
 TEST_F(DistributionTab, ZeroClaimShowsTheCustomaryDutyEverywhere) {
     retype("P4_Claim_Edit", "150000");
     retype("P4_Claim_Edit", "0");
-    for (const char* duty : {"P1_StateDuty_Edit", "P2_StateDuty_i_Edit", "P3_StateDuty1_Edit", "P4_StateDuty_Edit"})
+    for (const char* duty :
+         {"P1_StateDuty_Edit", "P2_StateDuty_i_Edit", "P3_StateDuty1_Edit", "P4_StateDuty_Edit"})
         EXPECT_EQ(text(duty), "400") << duty;
 }
 

@@ -38,7 +38,8 @@ protected:
         const bool courtOrder = find<QCheckBox>("P1_CourtOrder_CheckBox")->isChecked();
         auto* option = find<QCheckBox>("CorrectCourtOptionFor500");
         const bool claimOption = courtOrder && option->isEnabled() && option->isChecked();
-        ASSERT_EQ(results()->Lines(), PricedAfresh(lines, window->CurParams, courtOrder, claimOption)) << step;
+        ASSERT_EQ(results()->Lines(), PricedAfresh(lines, window->CurParams, courtOrder, claimOption))
+            << step;
         if (!lines.isEmpty()) {
             ASSERT_EQ(window->CurParams.Claim, QStrToMoney(lines.last())) << step;
         }
@@ -49,17 +50,25 @@ protected:
         const int length = input()->document()->characterCount() - 1;
         cursor.setPosition(static_cast<int>(rng() % static_cast<unsigned>(length + 1)));
         if (rng() % 4 == 0)
-            cursor.setPosition(static_cast<int>(rng() % static_cast<unsigned>(length + 1)), QTextCursor::KeepAnchor);
+            cursor.setPosition(static_cast<int>(rng() % static_cast<unsigned>(length + 1)),
+                               QTextCursor::KeepAnchor);
         input()->setTextCursor(cursor);
     }
 };
 
 TEST_F(MassListConsistency, RandomEditsPastesAndOptionsMatchPricingAfresh) {
-    const char* options[] = {"P1_AS_Radio",           "P1_SOU_Radio",          "P1_AK_Radio",
-                             "P1_FI_Radio",           "P1_UL_Radio",           "P1_FL_Radio",
-                             "P1_CourtOrder_CheckBox", "CorrectCourtOptionFor500", "P1_ConsumerProtection_CheckBox"};
+    const char* options[] = {"P1_AS_Radio",
+                             "P1_SOU_Radio",
+                             "P1_AK_Radio",
+                             "P1_FI_Radio",
+                             "P1_UL_Radio",
+                             "P1_FL_Radio",
+                             "P1_CourtOrder_CheckBox",
+                             "CorrectCourtOptionFor500",
+                             "P1_ConsumerProtection_CheckBox"};
     const QString pastes[] = {QStringLiteral("1 500 000; 750000,01\r\n750000"), QStringLiteral("абв"),
-                              QStringLiteral("12.5\n\n7\n"), QStringLiteral("100000\r\n200000\r\n300000\r\n")};
+                              QStringLiteral("12.5\n\n7\n"),
+                              QStringLiteral("100000\r\n200000\r\n300000\r\n")};
     std::mt19937 rng(77);
     input()->setPlainText(QStringLiteral("100000\n750001\n\n2000000\n5"));
     expectFreshResults("start");
@@ -69,8 +78,8 @@ TEST_F(MassListConsistency, RandomEditsPastesAndOptionsMatchPricingAfresh) {
         if (kind < 5) {
             placeCaret(rng);
             input()->setFocus();
-            const Qt::Key keys[] = {Qt::Key_0, Qt::Key_5, Qt::Key_9, Qt::Key_Comma, Qt::Key_Return, Qt::Key_Backspace,
-                                    Qt::Key_Delete};
+            const Qt::Key keys[] = {Qt::Key_0,      Qt::Key_5,         Qt::Key_9,     Qt::Key_Comma,
+                                    Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Delete};
             const Qt::Key key = keys[rng() % std::size(keys)];
             QTest::keyClick(input(), key);
             what = "key " + std::to_string(key);

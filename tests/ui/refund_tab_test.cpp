@@ -28,7 +28,8 @@ TEST_F(RefundTab, VerdictFollowsBothClaims) {
         retype("P3_Claim1_Edit", QString::fromUtf8(c.initial));
         retype("P3_Claim2_Edit", QString::fromUtf8(c.changed));
         EXPECT_EQ(verdict(), QString::fromUtf8(c.label)) << c.initial << " -> " << c.changed;
-        EXPECT_EQ(text("P3_Additional_Edit"), QString::fromUtf8(c.result)) << c.initial << " -> " << c.changed;
+        EXPECT_EQ(text("P3_Additional_Edit"), QString::fromUtf8(c.result))
+            << c.initial << " -> " << c.changed;
     }
     // The initial claim is this tab's source for the other tabs.
     EXPECT_EQ(text("P1_Claim_Edit"), "100001");
@@ -57,8 +58,10 @@ TEST_F(RefundTab, LeavingTheSimpleClaimMakesBothClaimsAndDutiesEqual) {
     showPage(0);
     type("P1_Claim_Edit", "150000");
     tabOut();
-    for (const char* claim : {"P3_Claim1_Edit", "P3_Claim2_Edit", "P4_Claim_Edit"}) EXPECT_EQ(text(claim), "150000");
-    for (const char* duty : {"P2_StateDuty_i_Edit", "P3_StateDuty1_Edit", "P3_StateDuty2_Edit", "P4_StateDuty_Edit"})
+    for (const char* claim : {"P3_Claim1_Edit", "P3_Claim2_Edit", "P4_Claim_Edit"})
+        EXPECT_EQ(text(claim), "150000");
+    for (const char* duty :
+         {"P2_StateDuty_i_Edit", "P3_StateDuty1_Edit", "P3_StateDuty2_Edit", "P4_StateDuty_Edit"})
         EXPECT_EQ(text(duty), "5500") << duty;
     EXPECT_EQ(verdict(), QStringLiteral("К доплате / возврату"));
     EXPECT_EQ(text("P3_Additional_Edit"), "0");

@@ -55,9 +55,11 @@ TEST_F(Regime, OnTheSummaryTabTheDutiesStayUntilTheSimpleTabIsShownAgain) {
     showPage(1);
     trigger("mnuCalcType1");
     // The Summary tab's duty is copied back over the recomputed one.
-    for (const char* duty : {"P1_StateDuty_Edit", "P2_StateDuty_i_Edit", "P3_StateDuty1_Edit", "P4_StateDuty_Edit"})
+    for (const char* duty :
+         {"P1_StateDuty_Edit", "P2_StateDuty_i_Edit", "P3_StateDuty1_Edit", "P4_StateDuty_Edit"})
         EXPECT_EQ(text(duty), "25000") << duty;
     showPage(0);
-    for (const char* duty : {"P1_StateDuty_Edit", "P2_StateDuty_i_Edit", "P3_StateDuty1_Edit", "P4_StateDuty_Edit"})
+    for (const char* duty :
+         {"P1_StateDuty_Edit", "P2_StateDuty_i_Edit", "P3_StateDuty1_Edit", "P4_StateDuty_Edit"})
         EXPECT_EQ(text(duty), "13200") << duty;
 }

@@ -9,13 +9,13 @@ using StartUp = WindowTest;
 
 TEST_F(StartUp, FieldsHoldTheOpeningTexts) {
     const std::vector<std::pair<const char*, const char*>> expected = {
-        {"P1_Claim_Edit", ""},        {"P1_StateDuty_Edit", ""},   {"P2_StateDuty_i_Edit", ""},
-        {"P2_StateDuty_n_Edit", "0"}, {"P2_Add1_Edit", "0"},       {"P2_Add2_Edit", "0"},
-        {"P2_Add3_Edit", "0"},        {"P2_Add4_Edit", "0"},       {"P2_Total_Edit", "0"},
-        {"P3_Claim1_Edit", ""},       {"P3_StateDuty1_Edit", ""},  {"P3_Claim2_Edit", "0"},
-        {"P3_StateDuty2_Edit", "400"}, {"P3_Additional_Edit", "0"}, {"P4_Claim_Edit", ""},
-        {"P4_StateDuty_Edit", ""},    {"P4_Satisfied_Edit", "0"},  {"P4_Denied_Edit", "0"},
-        {"P4_ToPlaintiff_Edit", "0"}, {"P4_ToDefendant_Edit", "0"},
+        {"P1_Claim_Edit", ""},         {"P1_StateDuty_Edit", ""},    {"P2_StateDuty_i_Edit", ""},
+        {"P2_StateDuty_n_Edit", "0"},  {"P2_Add1_Edit", "0"},        {"P2_Add2_Edit", "0"},
+        {"P2_Add3_Edit", "0"},         {"P2_Add4_Edit", "0"},        {"P2_Total_Edit", "0"},
+        {"P3_Claim1_Edit", ""},        {"P3_StateDuty1_Edit", ""},   {"P3_Claim2_Edit", "0"},
+        {"P3_StateDuty2_Edit", "400"}, {"P3_Additional_Edit", "0"},  {"P4_Claim_Edit", ""},
+        {"P4_StateDuty_Edit", ""},     {"P4_Satisfied_Edit", "0"},   {"P4_Denied_Edit", "0"},
+        {"P4_ToPlaintiff_Edit", "0"},  {"P4_ToDefendant_Edit", "0"},
     };
     for (const auto& [name, value] : expected) EXPECT_EQ(text(name), QString::fromUtf8(value)) << name;
     EXPECT_TRUE(memo("P1_MassCalc_Memo")->toPlainText().isEmpty());
@@ -59,14 +59,31 @@ TEST_F(StartUp, WindowIsFixedWithoutMaximise) {
 }
 
 TEST_F(StartUp, EveryNamedControlExists) {
-    for (const char* name :
-         {"PageControl1", "TabSheet1", "TabSheet2", "TabSheet3", "TabSheet4", "TabSheet5", "P1_Court_Group",
-          "P1_Instance_Group", "P1_Payer_Group", "GroupBox1", "P3_Claim1_Group", "P3_Claim2_Group", "P4_Claim_Group",
-          "P4_Satisfied_Group", "P4_Distribution_Group", "P2_Image1", "P3_Image1", "P4_Image1", "Link1", "Link7",
-          "spCalcType", "MainMenu1"})
+    for (const char* name : {"PageControl1",
+                             "TabSheet1",
+                             "TabSheet2",
+                             "TabSheet3",
+                             "TabSheet4",
+                             "TabSheet5",
+                             "P1_Court_Group",
+                             "P1_Instance_Group",
+                             "P1_Payer_Group",
+                             "GroupBox1",
+                             "P3_Claim1_Group",
+                             "P3_Claim2_Group",
+                             "P4_Claim_Group",
+                             "P4_Satisfied_Group",
+                             "P4_Distribution_Group",
+                             "P2_Image1",
+                             "P3_Image1",
+                             "P4_Image1",
+                             "Link1",
+                             "Link7",
+                             "spCalcType",
+                             "MainMenu1"})
         EXPECT_NE(window->findChild<QObject*>(QString::fromLatin1(name)), nullptr) << name;
-    for (const char* name :
-         {"Main_Menu_File_Exit", "Main_Menu_Calculation_Infor", "Main_Menu_Calculation_Clear",
-          "Main_Menu_Calculation_Copy", "N7", "N8", "N9", "mnuCalcType0", "mnuCalcType1", "Main_Menu_Help_About"})
+    for (const char* name : {"Main_Menu_File_Exit", "Main_Menu_Calculation_Infor",
+                             "Main_Menu_Calculation_Clear", "Main_Menu_Calculation_Copy", "N7", "N8", "N9",
+                             "mnuCalcType0", "mnuCalcType1", "Main_Menu_Help_About"})
         EXPECT_NE(window->findChild<QAction*>(QString::fromLatin1(name)), nullptr) << name;
 }

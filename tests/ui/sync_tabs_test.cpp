@@ -10,10 +10,12 @@ TEST_F(SyncTabs, SummaryTabSpreadsOnlyItsDuty) {
     edit("P2_StateDuty_i_Edit")->setText(QStringLiteral("сто рублей"));
     for (const char* duty : {"P1_StateDuty_Edit", "P3_StateDuty1_Edit", "P4_StateDuty_Edit"})
         EXPECT_EQ(text(duty), QStringLiteral("сто рублей")) << duty;
-    for (const char* claim : {"P1_Claim_Edit", "P3_Claim1_Edit", "P4_Claim_Edit"}) EXPECT_EQ(text(claim), "150000");
+    for (const char* claim : {"P1_Claim_Edit", "P3_Claim1_Edit", "P4_Claim_Edit"})
+        EXPECT_EQ(text(claim), "150000");
     // Back on the Simple tab its duty is recomputed from its claim and spread again.
     showPage(0);
-    for (const char* duty : {"P1_StateDuty_Edit", "P2_StateDuty_i_Edit", "P3_StateDuty1_Edit", "P4_StateDuty_Edit"})
+    for (const char* duty :
+         {"P1_StateDuty_Edit", "P2_StateDuty_i_Edit", "P3_StateDuty1_Edit", "P4_StateDuty_Edit"})
         EXPECT_EQ(text(duty), "5500") << duty;
 }
 

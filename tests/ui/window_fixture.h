@@ -20,7 +20,9 @@
 #include "ui/shell/main_window.h"
 
 // Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 class WindowTest : public ::testing::Test {
 protected:
@@ -35,8 +37,7 @@ protected:
     }
     void TearDown() override { window.reset(); }
 
-    template <typename T = QWidget>
-    T* find(const char* name) const {
+    template <typename T = QWidget> T* find(const char* name) const {
         T* widget = window->findChild<T*>(QString::fromLatin1(name));
         EXPECT_NE(widget, nullptr) << name;
         return widget;

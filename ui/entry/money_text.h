@@ -7,13 +7,19 @@
 #include "tariff/money.h"
 
 inline tariff::Money QStrToMoney(const QString& text) {
-    return tariff::StrToMoney(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
+    return tariff::StrToMoney(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                  static_cast<size_t>(text.size())));
 }
 
-inline QString MoneyToQStr(tariff::Money m) { return QString::fromStdU16String(tariff::MoneyToStr(m)); }
+inline QString MoneyToQStr(tariff::Money m) {
+    return QString::fromStdU16String(tariff::MoneyToStr(m));
+}
 
 // The exact one-character text "0", as the handlers compare it.
-inline bool IsZeroText(const QString& text) { return text.size() == 1 && text.at(0) == u'0'; }
+inline bool IsZeroText(const QString& text) {
+    return text.size() == 1 && text.at(0) == u'0';
+}
 
-inline bool IsEmptyOrZeroText(const QString& text) { return text.isEmpty() || IsZeroText(text); }
+inline bool IsEmptyOrZeroText(const QString& text) {
+    return text.isEmpty() || IsZeroText(text);
+}

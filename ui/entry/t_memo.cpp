@@ -91,7 +91,9 @@ qsizetype TMemo::LineCount() const {
     return doc->lastBlock().length() == 1 ? blocks - 1 : blocks;
 }
 
-qsizetype TMemo::TextLineCount() const { return document()->blockCount(); }
+qsizetype TMemo::TextLineCount() const {
+    return document()->blockCount();
+}
 
 QStringList TMemo::TextLines(qsizetype first, qsizetype count) const {
     QStringList texts;
@@ -134,7 +136,9 @@ void TMemo::OnContentsChange(int position, int /*charsRemoved*/, int charsAdded)
     splices_.push_back(splice);
 }
 
-void TMemo::Paste() { paste(); }
+void TMemo::Paste() {
+    paste();
+}
 
 void TMemo::keyPressEvent(QKeyEvent* event) {
     entry::DeliverKeyPress(
@@ -156,7 +160,9 @@ bool TMemo::canInsertFromMimeData(const QMimeData* source) const {
     return !lineView_ && source != nullptr && source->hasText();
 }
 
-void TMemo::insertFromMimeData(const QMimeData* source) { Paste_Normalisation(source); }
+void TMemo::insertFromMimeData(const QMimeData* source) {
+    Paste_Normalisation(source);
+}
 
 void TMemo::Paste_Normalisation(const QMimeData* source) {
     // The normalised text goes straight in: the clipboard stays as the user left it.

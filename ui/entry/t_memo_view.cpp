@@ -48,7 +48,8 @@ void TMemo::ViewReset(qsizetype count) {
 void TMemo::ViewSplice(const Splice& splice) {
     const auto first = viewLines_.begin() + splice.first;
     viewLines_.erase(first, first + splice.removed);
-    viewLines_.insert(viewLines_.begin() + splice.first, static_cast<std::size_t>(splice.inserted), QString());
+    viewLines_.insert(viewLines_.begin() + splice.first, static_cast<std::size_t>(splice.inserted),
+                      QString());
     viewShown_ = std::min(viewShown_, static_cast<qsizetype>(viewLines_.size()));
 }
 
@@ -69,7 +70,9 @@ void TMemo::ViewShow(qsizetype shown) {
     viewport()->update();
 }
 
-int TMemo::LineHeight() const { return std::max(1, fontMetrics().lineSpacing()); }
+int TMemo::LineHeight() const {
+    return std::max(1, fontMetrics().lineSpacing());
+}
 
 int TMemo::VisibleLineCount() const {
     const int margin = static_cast<int>(document()->documentMargin());
@@ -130,7 +133,8 @@ void TMemo::paintEvent(QPaintEvent* event) {
             int right = margin + metrics.horizontalAdvance(text.left(end));
             // A selected line break shows as a little room after the text.
             if (index != to.line) right += metrics.horizontalAdvance(u' ');
-            painter.fillRect(QRect(left, y, right - left, height), palette().brush(group, QPalette::Highlight));
+            painter.fillRect(QRect(left, y, right - left, height),
+                             palette().brush(group, QPalette::Highlight));
         }
         painter.setPen(palette().color(group, QPalette::Text));
         painter.drawText(margin, y + metrics.ascent(), text);
@@ -195,7 +199,8 @@ void TMemo::mouseMoveEvent(QMouseEvent* event) {
     const QPoint point = event->position().toPoint();
     // Dragging past the edge scrolls, as in any text view.
     if (point.y() < 0) verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepSub);
-    if (point.y() > viewport()->height()) verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    if (point.y() > viewport()->height())
+        verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     caret_ = SpotAt(point);
     viewport()->update();
 }

@@ -101,7 +101,8 @@ void TForm1::ConnectHandlers() {
     onChecked(P1_FL_Radio, &TForm1::P1_FL_RadioClick);
     connect(P1_CourtOrder_CheckBox, &QCheckBox::toggled, this, &TForm1::P1_CourtOrder_CheckBoxClick);
     connect(CorrectCourtOptionFor500, &QCheckBox::toggled, this, &TForm1::P1_CourtOrder_CheckBoxClick);
-    connect(P1_ConsumerProtection_CheckBox, &QCheckBox::toggled, this, &TForm1::P1_ConsumerProtection_CheckBoxClick);
+    connect(P1_ConsumerProtection_CheckBox, &QCheckBox::toggled, this,
+            &TForm1::P1_ConsumerProtection_CheckBoxClick);
 
     connect(P1_Claim_Edit, &TEdit::Change, this, &TForm1::P1_Claim_EditChange);
     connect(P1_Claim_Edit, &TEdit::Click, this, &TForm1::P1_Claim_EditClick);
@@ -113,8 +114,8 @@ void TForm1::ConnectHandlers() {
     connect(P1_MassCalc_Memo, &TMemo::KeyPress, this, &TForm1::P1_MassCalc_MemoKeyPress);
     connect(P1_MassResult_Memo, &TMemo::KeyPress, this, &TForm1::P1_MassResult_MemoKeyPress);
 
-    for (TEdit* input : {P2_StateDuty_i_Edit, P2_StateDuty_n_Edit, P2_Add1_Edit, P2_Add2_Edit, P2_Add3_Edit,
-                         P2_Add4_Edit})
+    for (TEdit* input :
+         {P2_StateDuty_i_Edit, P2_StateDuty_n_Edit, P2_Add1_Edit, P2_Add2_Edit, P2_Add3_Edit, P2_Add4_Edit})
         connect(input, &TEdit::Change, this, &TForm1::P2_StateDuty_i_EditChange);
     connect(P2_Image1, &TClickLabel::Click, this, &TForm1::P2_Image1Click);
 
@@ -144,20 +145,25 @@ void TForm1::ConnectAmountFields() {
                       P3_StateDuty2_Edit, P3_Additional_Edit, P4_Claim_Edit,       P4_StateDuty_Edit,
                       P4_Satisfied_Edit,  P4_Denied_Edit,     P4_ToPlaintiff_Edit, P4_ToDefendant_Edit};
     for (TEdit* field : all) {
-        connect(field, &TEdit::KeyPress, this, [this, field](char16_t& key) { P1_Claim_EditKeyPress(field, key); });
+        connect(field, &TEdit::KeyPress, this,
+                [this, field](char16_t& key) { P1_Claim_EditKeyPress(field, key); });
         // The Simple tab's own fields have their click handling of their own.
         if (field != P1_Claim_Edit && field != P1_StateDuty_Edit)
             connect(field, &TEdit::Click, this, [this, field] { P2_StateDuty_i_EditClick(field); });
     }
-    connect(P2_StateDuty_i_Edit, &TEdit::Exit, this, [this] { P2_StateDuty_i_EditExit(P2_StateDuty_i_Edit); });
-    for (TEdit* field : {P2_StateDuty_n_Edit, P2_Add1_Edit, P2_Add2_Edit, P2_Add3_Edit, P2_Add4_Edit, P2_Total_Edit})
+    connect(P2_StateDuty_i_Edit, &TEdit::Exit, this,
+            [this] { P2_StateDuty_i_EditExit(P2_StateDuty_i_Edit); });
+    for (TEdit* field :
+         {P2_StateDuty_n_Edit, P2_Add1_Edit, P2_Add2_Edit, P2_Add3_Edit, P2_Add4_Edit, P2_Total_Edit})
         connect(field, &TEdit::Exit, this, [this, field] { P2_StateDuty_n_EditExit(field); });
 }
 
 void TForm1::ConnectMenus() {
     connect(Main_Menu_File_Exit, &QAction::triggered, this, &TForm1::Main_Menu_File_ExitClick);
-    connect(Main_Menu_Calculation_Infor, &QAction::triggered, this, &TForm1::Main_Menu_Calculation_InforClick);
-    connect(Main_Menu_Calculation_Clear, &QAction::triggered, this, &TForm1::Main_Menu_Calculation_ClearClick);
+    connect(Main_Menu_Calculation_Infor, &QAction::triggered, this,
+            &TForm1::Main_Menu_Calculation_InforClick);
+    connect(Main_Menu_Calculation_Clear, &QAction::triggered, this,
+            &TForm1::Main_Menu_Calculation_ClearClick);
     connect(Main_Menu_Calculation_Copy, &QAction::triggered, this, &TForm1::Main_Menu_Calculation_CopyClick);
     connect(N7, &QAction::triggered, this, &TForm1::N7Click);
     connect(N8, &QAction::triggered, this, &TForm1::N8Click);

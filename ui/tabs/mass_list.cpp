@@ -4,7 +4,8 @@
 
 void TForm1::Mass_Recalculation() {
     const bool courtOrder = P1_CourtOrder_CheckBox->isChecked();
-    const bool claimOption = courtOrder && CorrectCourtOptionFor500->isEnabled() && CorrectCourtOptionFor500->isChecked();
+    const bool claimOption =
+        courtOrder && CorrectCourtOptionFor500->isEnabled() && CorrectCourtOptionFor500->isChecked();
     massPricing_.Run(*P1_MassCalc_Memo, *P1_MassResult_Memo, CurParams, courtOrder, claimOption);
 }
 

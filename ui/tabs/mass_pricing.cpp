@@ -67,13 +67,14 @@ void MassPricing::Run(TMemo& input, TMemo& results, tariff::TDutyParams& params,
                       bool claimAbove750000Option) {
     FollowEdits(input, results);
 
-    const Options options{params.Court,    params.Instance, params.Payer,           params.ConsumerProtection,
+    const Options options{params.Court,    params.Instance,  params.Payer,          params.ConsumerProtection,
                           params.CalcType, courtOrderTicked, claimAbove750000Option};
     // Every line but the first is priced with the court order taken from the box; the
     // first sees what the parameters held on entry. Only when the two differ can the
     // first line's duty depend on more than its text and the options.
     const bool entryMatchesBox = (params.CourtOrder != 0) == courtOrderTicked;
-    if (!optionsKnown_ || !(options == options_) || !entryMatchesBox) std::fill(priced_.begin(), priced_.end(), 0);
+    if (!optionsKnown_ || !(options == options_) || !entryMatchesBox)
+        std::fill(priced_.begin(), priced_.end(), 0);
     options_ = options;
     optionsKnown_ = entryMatchesBox;
 

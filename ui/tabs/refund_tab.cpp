@@ -25,7 +25,8 @@ bool ShowDifference(tariff::Money d1, tariff::Money d2, QLabel* label, TEdit* re
 }
 
 bool AllFilled(std::initializer_list<const TEdit*> fields) {
-    return std::all_of(fields.begin(), fields.end(), [](const TEdit* field) { return !field->text().isEmpty(); });
+    return std::all_of(fields.begin(), fields.end(),
+                       [](const TEdit* field) { return !field->text().isEmpty(); });
 }
 
 } // namespace

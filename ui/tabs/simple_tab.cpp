@@ -58,11 +58,17 @@ void TForm1::ChooseHigherInstance(int instance) {
     Mass_Recalculation();
 }
 
-void TForm1::P1_AK_RadioClick() { ChooseHigherInstance(1); }
+void TForm1::P1_AK_RadioClick() {
+    ChooseHigherInstance(1);
+}
 
-void TForm1::P1_NI_RadioClick() { ChooseHigherInstance(2); }
+void TForm1::P1_NI_RadioClick() {
+    ChooseHigherInstance(2);
+}
 
-void TForm1::P1_KN_RadioClick() { ChooseHigherInstance(3); }
+void TForm1::P1_KN_RadioClick() {
+    ChooseHigherInstance(3);
+}
 
 void TForm1::P1_UL_RadioClick() {
     CurParams.Payer = 0;

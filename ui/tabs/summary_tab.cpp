@@ -13,8 +13,8 @@ void TForm1::Total_Recalculation() {
     // Summed exactly in 128 bits: no partial sum can lose a count, whatever the order.
     WideMoney sum = 0;
     for (TEdit* input : inputs) sum += QStrToMoney(input->text());
-    const bool fits = sum >= std::numeric_limits<tariff::Money>::min() &&
-                      sum <= std::numeric_limits<tariff::Money>::max();
+    const bool fits =
+        sum >= std::numeric_limits<tariff::Money>::min() && sum <= std::numeric_limits<tariff::Money>::max();
     // A total beyond what an amount can hold is shown as nothing rather than a wrong number.
     P2_Total_Edit->setText(fits ? MoneyToQStr(static_cast<tariff::Money>(sum)) : QString());
 }
@@ -24,4 +24,6 @@ void TForm1::P2_StateDuty_i_EditChange() {
     Sync_Tabs();
 }
 
-void TForm1::P2_Image1Click() { P2_StateDuty_i_Edit->setText(P1_StateDuty_Edit->text()); }
+void TForm1::P2_Image1Click() {
+    P2_StateDuty_i_Edit->setText(P1_StateDuty_Edit->text());
+}

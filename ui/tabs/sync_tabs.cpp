@@ -38,7 +38,9 @@ void TForm1::Sync_Tabs() {
             if (receiver != dutySource) receiver->setText(dutySource->text());
 }
 
-void TForm1::P1_StateDuty_EditChange() { Sync_Tabs(); }
+void TForm1::P1_StateDuty_EditChange() {
+    Sync_Tabs();
+}
 
 void TForm1::P1_Claim_EditExit(TEdit* Sender) {
     if (!IsEmptyOrZeroText(P1_StateDuty_Edit->text()))
