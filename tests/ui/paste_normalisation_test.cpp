@@ -48,3 +48,20 @@ INSTANTIATE_TEST_SUITE_P(
         NormaliseCase{"point separator two marks", "1,2.3", u'.', "1.2\r\n3"}));
 
 } // namespace
+
+namespace {
+
+// A clipboard may hold UTF-16 that is not valid: a surrogate with no partner. It is
+// no digit, so it separates numbers like any other character.
+TEST(PasteNormalisationOfBrokenText, LoneSurrogatesSeparateNumbers) {
+    const QChar high(0xD800);
+    const QChar low(0xDC00);
+    const QString pasted = QStringLiteral("12") + high + QStringLiteral("5.5") + low + QStringLiteral("7") +
+                           low + high + QStringLiteral("8");
+    EXPECT_EQ(entry::NormalisePastedText(pasted, QChar(u',')), QStringLiteral("12\r\n5,5\r\n7\r\n8"));
+    // A proper pair stays one character between numbers.
+    const QString paired = QStringLiteral("1") + high + low + QStringLiteral("2");
+    EXPECT_EQ(entry::NormalisePastedText(paired, QChar(u',')), QStringLiteral("1\r\n2"));
+}
+
+} // namespace

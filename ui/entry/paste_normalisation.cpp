@@ -1,15 +1,40 @@
 #include "ui/entry/paste_normalisation.h"
 
 #include <QRegularExpression>
+#include <QStringView>
 
 namespace entry {
+
+namespace {
+
+// PCRE2 refuses to search text that is not valid UTF-16 and reports no match, so a
+// clipboard holding a lone surrogate (Windows lets a program put one there) would go
+// in unnormalised. A surrogate is no digit either way: one that pairs with nothing
+// is searched as a replacement character, which separates numbers like any letter.
+QString Searchable(const QString& text) {
+    if (QStringView(text).isValidUtf16()) return text;
+    QString fixed = text;
+    const qsizetype n = fixed.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = fixed.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && fixed.at(i + 1).isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate()) fixed[i] = QChar::ReplacementCharacter;
+    }
+    return fixed;
+}
+
+} // namespace
 
 QString NormalisePastedText(const QString& text, QChar separator) {
     // Without the Unicode-properties option \d is the ASCII digits only, as wanted:
     // digits of other scripts would not parse as an amount anyway.
     static const QRegularExpression pattern(QStringLiteral("(\\d+([.,]\\d+)?)"));
+    const QString subject = Searchable(text);
     QRegularExpressionMatchIterator it =
-        pattern.globalMatch(text, 0, QRegularExpression::NormalMatch, QRegularExpression::NoMatchOption);
+        pattern.globalMatch(subject, 0, QRegularExpression::NormalMatch, QRegularExpression::NoMatchOption);
     if (!it.hasNext()) return text;
 
     QString joined;
