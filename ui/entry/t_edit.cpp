@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "ui/entry/change_nesting.h"
 #include "ui/entry/focus_rules.h"
 #include "ui/entry/key_input.h"
 
@@ -16,15 +17,18 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
         // A new text written while the field is away drops its kept selection, as
         // a write drops a live one: a copy command then finds nothing selected.
         if (!hasFocus()) keptStart_ = -1;
+        const entry::ChangeNesting nesting;
         emit Change();
     });
 }
 
 void TEdit::Clear() {
-    if (text().isEmpty())
+    if (text().isEmpty()) {
+        const entry::ChangeNesting nesting;
         emit Change();
-    else
+    } else {
         setText(QString());
+    }
 }
 
 QString TEdit::keptSelectedText() const {

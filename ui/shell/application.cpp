@@ -5,6 +5,13 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <exception>
+#include <utility>
+
+namespace {
+
+FailureObserver g_failureObserver;
+
+} // namespace
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Stavron"));
@@ -25,9 +32,17 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void ShowFailure(const QString& text) {
+    if (g_failureObserver) {
+        g_failureObserver(text);
+        return;
+    }
     QMessageBox box(QMessageBox::Critical, QApplication::applicationDisplayName(), text, QMessageBox::Ok);
     box.setObjectName(QStringLiteral("FailureBox"));
     box.exec();
+}
+
+void SetFailureObserver(FailureObserver observer) {
+    g_failureObserver = std::move(observer);
 }
 
 void LoadWindowFonts() {
