@@ -8,6 +8,8 @@ stavron_packages=(
   xvfb xauth x11-utils imagemagick
   fonts-wine fonts-dejavu-core fonts-open-sans
   appstream desktop-file-utils
+  # the fuzzers: clang with its libFuzzer and sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 # What scripts/package needs beyond the build: the library scan of the Debian
