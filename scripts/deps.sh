@@ -6,7 +6,7 @@ stavron_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev
   xvfb xauth x11-utils imagemagick
-  fonts-wine fonts-dejavu-core fonts-open-sans
+  fonts-wine fonts-dejavu-core fonts-open-sans qt6-translations-l10n
   appstream desktop-file-utils
   # the fuzzers: clang with its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev

@@ -155,9 +155,11 @@ TEST_F(AmountFields, ShiftInsertAndTheContextMenuPasteUnfiltered) {
 
     retype("P1_Claim_Edit", "7");
     std::unique_ptr<QMenu> menu(claim->createStandardContextMenu());
+    // The line edit's menu names its items only by their (translated) captions.
+    const QString pasteCaption = QCoreApplication::translate("QLineEdit", "&Paste");
     QAction* paste = nullptr;
     for (QAction* a : menu->actions())
-        if (a->text().contains(QStringLiteral("Paste"))) paste = a;
+        if (a->text().startsWith(pasteCaption)) paste = a;
     ASSERT_NE(paste, nullptr);
     paste->trigger();
     EXPECT_EQ(claim->text(), QStringLiteral("7-5 руб"));

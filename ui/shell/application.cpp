@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QMessageBox>
 #include <exception>
 #include <utility>
@@ -18,6 +21,15 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationDisplayName(QStringLiteral("Ставрон"));
     setOrganizationName(QStringLiteral("Veltrana"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/app_icon.svg")));
+    setDesktopFileName(QStringLiteral("ru.veltrana.Stavron"));
+    // Everything the program says is Russian, so are the texts Qt supplies itself
+    // (the fields' context menus, the buttons of message boxes), whatever the locale.
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
+    else
+        delete translator;
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
