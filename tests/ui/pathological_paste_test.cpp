@@ -73,18 +73,15 @@ protected:
     }
 };
 
-// Held back: the input list wraps its lines, and laying out one wrapped line costs
-// the square of its length, so ten megabytes in one line take the better part of
-// two hours (400 000 digits already take ten seconds, and each later keystroke as
-// long again). Run it with --gtest_also_run_disabled_tests once the list lays out
-// a long line in linear time.
-TEST_F(PathologicalPaste, DISABLED_TenMegabytesOfDigitsMakeOneLineOfAZeroClaim) {
+// The list keeps a pasted line to as many characters as a line edit holds: laying
+// out one wrapped line costs the square of its length.
+TEST_F(PathologicalPaste, TenMegabytesOfDigitsMakeOneLineOfAZeroClaim) {
     const QString digits = TenMegabytesOfDigits();
     QApplication::clipboard()->setText(digits);
     pasteInto(input(), "list_10MB_digits");
     const QStringList lines = input()->Lines();
     ASSERT_EQ(lines.size(), 1);
-    EXPECT_TRUE(lines[0] == digits);
+    EXPECT_TRUE(lines[0] == digits.left(32767));
     EXPECT_EQ(results()->Lines(), QStringList({dutyOf(0)}));
     expectWindowStillWorks();
 }

@@ -31,6 +31,24 @@ QString WithPlainLineBreaks(QString text) {
     return text;
 }
 
+// A pasted line keeps at most as many characters as Qt's line edits hold. No amount
+// comes near it, while laying out a wrapped line costs the square of its length: ten
+// megabytes of digits in one line would freeze the window for hours.
+constexpr qsizetype kMaxPastedLine = 32767;
+
+QString WithinLineLength(const QString& text) {
+    QString kept;
+    qsizetype start = 0;
+    while (start <= text.size()) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0) end = text.size();
+        if (start > 0) kept += u'\n';
+        kept += QStringView(text).mid(start, std::min(end - start, kMaxPastedLine));
+        start = end + 1;
+    }
+    return kept;
+}
+
 } // namespace
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
@@ -174,7 +192,7 @@ void TMemo::Paste_Normalisation(const QMimeData* source) {
     // replaces a selection.
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    cursor.insertText(WithPlainLineBreaks(entry::NormalisePastedText(text, separator)));
+    cursor.insertText(WithinLineLength(WithPlainLineBreaks(entry::NormalisePastedText(text, separator))));
     cursor.endEditBlock();
     setTextCursor(cursor);
     ensureCursorVisible();
