@@ -14,6 +14,7 @@
 
 #include "ui/shell/click_label.h"
 #include "ui/shell/keyboard_access.h"
+#include "url_catcher.h"
 #include "window_fixture.h"
 
 namespace {
@@ -154,27 +155,8 @@ TEST_F(WindowTest, PictureIsSharpAtDoubleScale) {
     EXPECT_LT(distance(sharp), distance(stretched) / 4);
 }
 
-// Takes the addresses the links hand to the desktop instead of a browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 class KeyboardLinks : public WindowTest {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    }
-    void TearDown() override {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        WindowTest::TearDown();
-    }
     UrlCatcher catcher;
 };
 
@@ -232,5 +214,3 @@ TEST_F(WindowTest, AltAndF10ReachTheMenus) {
 }
 
 } // namespace
-
-#include "accessibility_test.moc"

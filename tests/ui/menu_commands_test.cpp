@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "control_keys.h"
+#include "url_catcher.h"
 #include "window_fixture.h"
 
 namespace {
@@ -303,17 +304,6 @@ TEST_F(MenuCommands, AboutBoxNamesTheProgramTheYearAndTheMakerWithTheAppIcon) {
               appIcon.convertToFormat(QImage::Format_ARGB32));
 }
 
-// Takes the addresses the links hand to the desktop instead of a browser.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> opened;
-
-public slots:
-    void open(const QUrl& url) { opened.append(url); }
-};
-
 struct LinkCase {
     const char* name;
     const char* host;
@@ -328,14 +318,6 @@ void PrintTo(const LinkCase& c, std::ostream* os) {
 
 class Links : public MenuCommands, public ::testing::WithParamInterface<LinkCase> {
 protected:
-    void SetUp() override {
-        MenuCommands::SetUp();
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    }
-    void TearDown() override {
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        MenuCommands::TearDown();
-    }
     // Everything a click on a link must leave alone.
     QStringList windowState() const {
         QStringList state{QString::number(find<QTabWidget>("PageControl1")->currentIndex())};
@@ -382,5 +364,3 @@ INSTANTIATE_TEST_SUITE_P(Page, Links,
                                            LinkCase{"Link7", "rospatent.gov.ru", "/ru/forms/adbws", "", ""}));
 
 } // namespace
-
-#include "menu_commands_test.moc"
