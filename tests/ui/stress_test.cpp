@@ -41,10 +41,10 @@ constexpr std::uint64_t kDefaultSeed = 20240909;
 // amount once more). Twice that and more means a chain that feeds itself.
 constexpr int kMaxNesting = 16;
 
-// Longer than an amount field holds (32767 characters). The list takes it whole and
-// lays such a line out anew at every edit, at a cost that grows with the square of
-// its length, so the run starts the list over soon after (the long clipboards have
-// a test of their own).
+// Longer than an amount field or a pasted list line holds (32767 characters). The
+// list lays a line that long out anew at every edit, at a cost that grows with the
+// square of its length, so the run starts the list over soon after it grows long
+// (the long clipboards have a test of their own).
 constexpr int kHugeLength = 33000;
 constexpr qsizetype kLongList = 30000;
 
