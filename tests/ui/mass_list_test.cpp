@@ -82,3 +82,12 @@ TEST_F(MassList, ResultListReadsOutToAssistiveTechnology) {
     EXPECT_TRUE(list->state().readOnly);
     EXPECT_EQ(list->text(QAccessible::Name), memo("P1_MassResult_Memo")->accessibleName());
 }
+
+TEST_F(MassList, TextReadsTheLinesAsTheyArePriced) {
+    // A no-break space is no blank to the amount reader: the line is a zero claim, and
+    // the list's text must not turn it into a line that reads as 5.
+    const QString line = QStringLiteral("5") + QChar(0x00A0);
+    memo("P1_MassCalc_Memo")->setPlainText(line + QStringLiteral("\n300001"));
+    EXPECT_EQ(results(), QStringList({"4000", "10000,03"}));
+    EXPECT_EQ(memo("P1_MassCalc_Memo")->toPlainText(), line + QStringLiteral("\n300001"));
+}

@@ -78,7 +78,9 @@ void TMemo::Clear() {
 }
 
 QString TMemo::toPlainText() const {
-    if (!lineView_) return QPlainTextEdit::toPlainText();
+    // Read line by line: the document's own plain text turns a no-break space into a
+    // blank, which would make a line read as an amount where the list sees none.
+    if (!lineView_) return TextLines(0, TextLineCount()).join(u'\n');
     return Lines().join(u'\n');
 }
 
