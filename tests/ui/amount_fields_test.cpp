@@ -12,22 +12,6 @@ namespace {
 
 constexpr Layout kLayouts[] = {Layout::Latin, Layout::ControlChar, Layout::Cyrillic};
 
-struct FieldOnPage {
-    const char* name;
-    int page;
-};
-
-// Every single-line amount field of the window, with the page it sits on.
-constexpr FieldOnPage kAmountFields[] = {
-    {"P1_Claim_Edit", 0},       {"P1_StateDuty_Edit", 0},   {"P2_StateDuty_i_Edit", 1},
-    {"P2_StateDuty_n_Edit", 1}, {"P2_Add1_Edit", 1},        {"P2_Add2_Edit", 1},
-    {"P2_Add3_Edit", 1},        {"P2_Add4_Edit", 1},        {"P2_Total_Edit", 1},
-    {"P3_Claim1_Edit", 2},      {"P3_StateDuty1_Edit", 2},  {"P3_Claim2_Edit", 2},
-    {"P3_StateDuty2_Edit", 2},  {"P3_Additional_Edit", 2},  {"P4_Claim_Edit", 3},
-    {"P4_StateDuty_Edit", 3},   {"P4_Satisfied_Edit", 3},   {"P4_Denied_Edit", 3},
-    {"P4_ToPlaintiff_Edit", 3}, {"P4_ToDefendant_Edit", 3},
-};
-
 class AmountFields : public WindowTest {
 protected:
     void setClipboard(const QString& text) { QApplication::clipboard()->setText(text); }
@@ -49,8 +33,8 @@ class AmountFieldTyping : public AmountFields, public ::testing::WithParamInterf
 TEST_P(AmountFieldTyping, OnlyDigitsAndTheSeparatorInForceGetIn) {
     const TypingCase& c = GetParam();
     tariff::SetDecimalSeparator(c.separator);
-    for (const FieldOnPage& field : {FieldOnPage{"P1_Claim_Edit", 0}, FieldOnPage{"P2_Add1_Edit", 1},
-                                     FieldOnPage{"P3_Claim2_Edit", 2}, FieldOnPage{"P4_Satisfied_Edit", 3}}) {
+    for (const AmountField& field : {AmountField{"P1_Claim_Edit", 0}, AmountField{"P2_Add1_Edit", 1},
+                                     AmountField{"P3_Claim2_Edit", 2}, AmountField{"P4_Satisfied_Edit", 3}}) {
         showPage(field.page);
         retype(field.name, QString::fromLatin1(c.keys));
         EXPECT_EQ(text(field.name), QString::fromLatin1(c.shown)) << field.name << " typed " << c.keys;
@@ -134,7 +118,7 @@ TEST_F(AmountFields, CtrlCCopiesTheWholeTextOfEveryField) {
     type("P1_Claim_Edit", "150000");
     tabOut();
     int n = 0;
-    for (const FieldOnPage& field : kAmountFields) {
+    for (const AmountField& field : kAmountFields) {
         const Layout layout = kLayouts[n++ % 3];
         showPage(field.page);
         TEdit* e = edit(field.name);

@@ -57,22 +57,6 @@ std::uint64_t EnvNumber(const char* name, std::uint64_t fallback) {
     return ok ? value : fallback;
 }
 
-// The amount fields with the page each sits on.
-struct Field {
-    const char* name;
-    int page;
-};
-
-constexpr Field kFields[] = {
-    {"P1_Claim_Edit", 0},       {"P1_StateDuty_Edit", 0},   {"P2_StateDuty_i_Edit", 1},
-    {"P2_StateDuty_n_Edit", 1}, {"P2_Add1_Edit", 1},        {"P2_Add2_Edit", 1},
-    {"P2_Add3_Edit", 1},        {"P2_Add4_Edit", 1},        {"P2_Total_Edit", 1},
-    {"P3_Claim1_Edit", 2},      {"P3_StateDuty1_Edit", 2},  {"P3_Claim2_Edit", 2},
-    {"P3_StateDuty2_Edit", 2},  {"P3_Additional_Edit", 2},  {"P4_Claim_Edit", 3},
-    {"P4_StateDuty_Edit", 3},   {"P4_Satisfied_Edit", 3},   {"P4_Denied_Edit", 3},
-    {"P4_ToPlaintiff_Edit", 3}, {"P4_ToDefendant_Edit", 3},
-};
-
 constexpr const char* kLists[] = {"P1_MassCalc_Memo", "P1_MassResult_Memo"};
 
 // Fields whose change handler ends by copying the active tab's claim and duty on.
@@ -318,7 +302,7 @@ protected:
 
     std::vector<QWidget*> visibleFields() const {
         std::vector<QWidget*> out;
-        for (const Field& f : kFields)
+        for (const AmountField& f : kAmountFields)
             if (f.page == pages_->currentIndex()) out.push_back(edit(f.name));
         if (pages_->currentIndex() == 0)
             for (const char* name : kLists) out.push_back(memo(name));

@@ -19,6 +19,22 @@
 #include "ui/entry/t_memo.h"
 #include "ui/shell/main_window.h"
 
+// Every single-line amount field of the window, with the page it sits on.
+struct AmountField {
+    const char* name;
+    int page;
+};
+
+inline constexpr AmountField kAmountFields[] = {
+    {"P1_Claim_Edit", 0},       {"P1_StateDuty_Edit", 0},   {"P2_StateDuty_i_Edit", 1},
+    {"P2_StateDuty_n_Edit", 1}, {"P2_Add1_Edit", 1},        {"P2_Add2_Edit", 1},
+    {"P2_Add3_Edit", 1},        {"P2_Add4_Edit", 1},        {"P2_Total_Edit", 1},
+    {"P3_Claim1_Edit", 2},      {"P3_StateDuty1_Edit", 2},  {"P3_Claim2_Edit", 2},
+    {"P3_StateDuty2_Edit", 2},  {"P3_Additional_Edit", 2},  {"P4_Claim_Edit", 3},
+    {"P4_StateDuty_Edit", 3},   {"P4_Satisfied_Edit", 3},   {"P4_Denied_Edit", 3},
+    {"P4_ToPlaintiff_Edit", 3}, {"P4_ToDefendant_Edit", 3},
+};
+
 // Readable failure messages for texts.
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
