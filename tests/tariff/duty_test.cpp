@@ -17,8 +17,8 @@ using tariff::Money;
 using tariff::TDutyParams;
 using tariff_test::Rub;
 
-constexpr Money kLowest = std::numeric_limits<Money>::min();
-constexpr Money kHighest = std::numeric_limits<Money>::max();
+using tariff_test::kHighest;
+using tariff_test::kLowest;
 
 enum Regime { kCurrent = 0, kPrevious = 1 };
 enum Court { kGeneral = 0, kArbitration = 1 };

@@ -14,8 +14,8 @@ using tariff::ArithError;
 using tariff::Money;
 using tariff_test::Rub;
 
-constexpr Money kLowest = std::numeric_limits<Money>::min();
-constexpr Money kHighest = std::numeric_limits<Money>::max();
+using tariff_test::kHighest;
+using tariff_test::kLowest;
 
 TEST(StoreMoney, RoundsToTheNearestCountTiesToEven) {
     const struct {

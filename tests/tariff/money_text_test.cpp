@@ -16,8 +16,8 @@ namespace {
 using tariff::Money;
 using tariff_test::Rub;
 
-constexpr Money kLowest = std::numeric_limits<Money>::min();
-constexpr Money kHighest = std::numeric_limits<Money>::max();
+using tariff_test::kHighest;
+using tariff_test::kLowest;
 
 // Every test sets the separator it needs; restore the engine's default afterwards so the
 // order of tests does not matter.

@@ -2,12 +2,17 @@
 // Writes amounts in tests as rubles ("-12.34") instead of raw counts.
 
 #include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 
 #include "tariff/money.h"
 
 namespace tariff_test {
+
+// Both ends of the range of an amount.
+inline constexpr tariff::Money kLowest = std::numeric_limits<tariff::Money>::min();
+inline constexpr tariff::Money kHighest = std::numeric_limits<tariff::Money>::max();
 
 // Parses "[-]digits[.digits]" with at most four fraction digits; independent of the engine.
 inline tariff::Money Rub(std::string_view s) {
