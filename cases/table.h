@@ -1,0 +1,90 @@
+#pragma once
+// A table of cases as its file holds it: rows of typed cells, read and written one row at a
+// time, so that a file of a million rows never sits in memory. The CSV and the .xlsx forms
+// both meet the pricing through these two interfaces.
+
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "tariff/money.h"
+
+namespace cases {
+
+// Why a file as a whole cannot be read or written, in Russian, for the user. Whoever catches it
+// writes nothing and leaves the input as it was.
+class CaseFileError : public std::runtime_error {
+public:
+    explicit CaseFileError(const QString& message);
+    const QString& Message() const { return message_; }
+
+private:
+    QString message_;
+};
+
+struct Cell {
+    enum class Type { Empty, Text, Number, Date, Boolean };
+    Type type = Type::Empty;
+    // Text: the text. Number: the decimal text the file stores, a point as decimal mark and
+    // perhaps an exponent ("1500000.5", "1.5E-3"), never gone through a double. Boolean: "1" or
+    // "0". Empty and Date: empty.
+    QString text;
+    QDate date; // Date only
+    // CSV only: the field exactly as its bytes stood in the file, quotes included, so that the
+    // table written back repeats it byte for byte. Empty for the cells of other files.
+    QByteArray raw;
+};
+using Row = std::vector<Cell>;
+
+// Rows in file order; the header is one of them (the pricing decides which).
+class TableReader {
+public:
+    virtual ~TableReader() = default;
+    // The next row into `row` (cleared first); false at the end of the table. Throws
+    // CaseFileError where the file stops making sense: cut short, an unterminated quote, a bound
+    // passed.
+    virtual bool ReadRow(Row& row) = 0;
+    // How far the reading has come, 0 to 1000, for a progress bar.
+    virtual int Permille() const = 0;
+};
+
+// The titles of the four columns every written table gains, in their order.
+QStringList ResultTitles();
+
+// The figures of one row; no duty and no sum where `error` says why the row was not priced, and
+// none of the four for a row that holds no case (an empty row passed through).
+struct RowResult {
+    std::optional<tariff::Money> duty;  // exact, to the kopeck
+    std::optional<tariff::Money> toPay; // whole rubles, п. 6 ст. 52 of the Tax Code
+    QString basis;
+    QString error;
+};
+
+struct Summary {
+    qint64 rows = 0;   // rows that hold a case
+    qint64 priced = 0; // rows that got a duty
+    qint64 errors = 0; // rows that did not
+    tariff::Money totalDuty = 0;
+    tariff::Money totalToPay = 0;
+};
+
+// Writes a table into the file it was opened on (a temporary file: the caller renames it once
+// Finish returns, and removes it where anything threw).
+class TableWriter {
+public:
+    virtual ~TableWriter() = default;
+    // The input's header row; the four result titles follow it.
+    virtual void WriteHeader(const Row& header) = 0;
+    virtual void WriteRow(const Row& input, const RowResult& result) = 0;
+    // Writes what remains, the summary where the form has a place for it, and closes the file.
+    // Throws CaseFileError where the file cannot be completed.
+    virtual void Finish(const Summary& summary) = 0;
+};
+
+} // namespace cases
