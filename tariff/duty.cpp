@@ -1,4 +1,5 @@
 #include "tariff/duty_params.h"
+#include "tariff/pricing.h"
 
 namespace tariff {
 
@@ -10,6 +11,14 @@ Money CalcStateDuty(TDutyParams params) {
         return CalcDutyPrevious(params);
     }
     return 0; // no such regime
+}
+
+Money CalcDutyCurrent(TDutyParams params) {
+    return RoundToKopecks(detail::PriceCurrent(params, nullptr));
+}
+
+Money CalcDutyPrevious(TDutyParams params) {
+    return RoundToKopecks(detail::PricePrevious(params, nullptr));
 }
 
 } // namespace tariff

@@ -36,15 +36,18 @@ struct LimitStep {
     std::u16string basis;
 };
 
-// The consumer-protection rule of the general courts: no duty up to the threshold, above it the
+// The consumer-protection rule of the general courts: no duty up to 1 000 000 rubles, above it the
 // duty less the duty on a claim of 1 000 000 rubles.
 struct ConsumerStep {
-    bool exempt = false;
+    bool exempt = false;  // the law exempts the claim: it is 1 000 000 rubles or less
     Money exemptUpTo = 0; // the largest claim that pays nothing, as the regime's table tests it
     Money reckonedAt = 0; // the claim whose duty is deducted: 1 000 000 rubles
     Money deduction = 0;  // the duty on that claim; 0 where exempt
     Money before = 0;
-    Money after = 0;
+    // before - deduction, as the law reduces the duty; 0 where exempt. The previous table prices a
+    // claim up to one ruble above 1 000 000 at 0, where this is a kopeck at most.
+    Money reduced = 0;
+    Money after = 0; // what the regime's table takes on
     std::u16string basis;
 };
 
@@ -83,21 +86,19 @@ struct DutyExplanation {
     std::optional<FixedFeeStep> fixedFee;
 
     Money beforeRounding = 0; // the amount the steps end with, before rounding to kopecks
-    Money duty = 0;           // what CalcStateDuty gives for the same record
-    Money toPay = 0;          // the duty in whole rubles
+    Money duty = 0;           // what CalcStateDuty gives for the same record: beforeRounding in kopecks
+    // The amount to pay in whole rubles: beforeRounding rounded once, as the Code rounds a computed
+    // sum (not the kopeck duty rounded again).
+    Money toPay = 0;
     std::u16string toPayBasis;
 };
 
-// The steps of the duty for this record, computed from the same tables as CalcStateDuty.
+// The steps of the duty for this record. They are taken by the very code CalcStateDuty prices
+// with, which records them when asked.
 DutyExplanation ExplainDuty(const TDutyParams& params);
 
 // A fee is paid in whole rubles: below 50 kopecks dropped, 50 kopecks and more rounded up to a
 // ruble (a negative amount by its magnitude). Throws ArithError where the result leaves Money.
-Money WholeRublesToPay(Money duty);
-
-// The calculation a lawyer puts into a statement of claim, lines joined by u"\n". Amounts are
-// written with no-break spaces between digit groups and a decimal comma, whatever the separator
-// in force.
-std::u16string CalcFilingText(const TDutyParams& params);
+Money WholeRublesToPay(Money amount);
 
 } // namespace tariff

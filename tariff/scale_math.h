@@ -1,5 +1,5 @@
 #pragma once
-// Arithmetic shared by the two tariff regimes and their explanation. Internal to the engine.
+// Arithmetic shared by the two tariff regimes. Internal to the engine.
 
 #include <cstddef>
 #include <cstdint>
@@ -41,16 +41,6 @@ inline bool CourtIndex(Court court, std::size_t& index) {
     if (c < 0 || c > 1) return false;
     index = static_cast<std::size_t>(c);
     return true;
-}
-
-// Fixed fees of the higher instances by court and payer; a value outside either set gives 0.
-template <std::size_t Instances>
-Money FixedFee(const Money (&fees)[2][2][Instances], Court court, Instance instance, Payer payer) {
-    const auto c = static_cast<std::int32_t>(court);
-    const auto i = static_cast<std::int32_t>(instance);
-    const auto p = static_cast<std::int32_t>(payer);
-    if (c < 0 || c > 1 || p < 0 || p > 1 || i < 1 || i > static_cast<std::int32_t>(Instances)) return 0;
-    return fees[c][p][i - 1];
 }
 
 } // namespace tariff::detail

@@ -7,5 +7,7 @@
 #include "tariff/duty_params.h"
 #include "tariff/duty_rate.h"
 #include "tariff/extended.h"
+#include "tariff/filing_text.h"
 #include "tariff/money.h"
+#include "tariff/option_names.h"
 #include "tariff/written_amount.h"

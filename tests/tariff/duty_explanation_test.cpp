@@ -60,7 +60,13 @@ void CheckExplanation(const TDutyParams& p) {
     const DutyExplanation e = tariff::ExplainDuty(p);
     const Money engine = tariff::CalcStateDuty(p);
     ASSERT_EQ(e.duty, engine);
-    ASSERT_EQ(e.toPay, tariff::WholeRublesToPay(engine));
+    ASSERT_EQ(e.duty, tariff::RoundToKopecks(e.beforeRounding));
+    // The sum to pay is the exact amount rounded once to whole rubles: a whole number of rubles,
+    // less than 50 kopecks away below it or at most 50 kopecks above it.
+    ASSERT_GE(e.beforeRounding, 0);
+    EXPECT_EQ(e.toPay % 10000, 0);
+    EXPECT_GT(e.toPay - e.beforeRounding, -5000);
+    EXPECT_LE(e.toPay - e.beforeRounding, 5000);
     EXPECT_EQ(e.regime, p.CalcType);
     EXPECT_EQ(e.court, p.Court);
     EXPECT_EQ(e.instance, p.Instance);
@@ -113,8 +119,15 @@ void CheckExplanation(const TDutyParams& p) {
     if (e.consumer) {
         const tariff::ConsumerStep& c = *e.consumer;
         EXPECT_EQ(c.before, d);
-        EXPECT_EQ(c.exempt, p.Claim <= c.exemptUpTo);
-        EXPECT_EQ(c.after, c.exempt ? 0 : c.before - c.deduction);
+        EXPECT_EQ(c.exempt, p.Claim <= c.reckonedAt);
+        EXPECT_EQ(c.reduced, c.exempt ? 0 : c.before - c.deduction);
+        EXPECT_EQ(c.after, p.Claim <= c.exemptUpTo ? 0 : c.reduced);
+        if (c.after != c.reduced) {
+            // Only the previous table's ruble above 1 000 000, where the reduction is a kopeck at most.
+            EXPECT_EQ(p.CalcType, Regime::Previous);
+            EXPECT_GE(c.reduced, 0);
+            EXPECT_LE(c.reduced, 100);
+        }
         d = c.after;
     }
     if (e.courtOrder) {
@@ -421,7 +434,7 @@ const std::u16string kHead = u"Расчет государственной по�
 const std::u16string kClaimGeneral =
     u"Суд общей юрисдикции, первая инстанция, исковое заявление имущественного характера.";
 const std::u16string kOrderGeneral =
-    u"Суд общей юрисдикции, первая инстанция, заявление о выдаче судебного приказа.";
+    u"Суд общей юрисдикции, первая инстанция, заявление о вынесении судебного приказа.";
 const std::u16string kClaimArbitration =
     u"Арбитражный суд, первая инстанция, исковое заявление имущественного характера.";
 const std::u16string kOrderArbitration =
@@ -462,11 +475,11 @@ std::vector<FilingCase> FilingCases() {
          Lines({kHead, u"Цена иска: 10_000_000,00 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
                 u"80_000 руб. + 0,35_% × (10_000_000,00 руб. − 8_000_000 руб.) = 87_000,00 руб.",
                 Pay(u"87_000")})},
-        {"fractions of a kopeck, then the kopeck amount",
+        {"fractions of a kopeck, straight to the sum to pay",
          first(Regime::Current, Court::General, 0, "100000.01"),
          Lines({kHead, u"Цена иска: 100_000,01 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
                 u"4_000 руб. + 3_% × (100_000,01 руб. − 100_000 руб.) = 4_000,0003 руб.",
-                u"Госпошлина с округлением до копеек: 4_000,00 руб.", Pay(u"4_000")})},
+                Pay(u"4_000")})},
         {"fifty kopecks and more round up to the ruble", first(Regime::Current, Court::General, 0, "100017"),
          Lines({kHead, u"Цена иска: 100_017,00 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
                 u"4_000 руб. + 3_% × (100_017,00 руб. − 100_000 руб.) = 4_000,51 руб.", Pay(u"4_001")})},
@@ -487,15 +500,15 @@ std::vector<FilingCase> FilingCases() {
                 u"Иск о защите прав потребителей: госпошлина уменьшается по подп. 4 п. 2 и п. 3 ст. 333.36 "
                 u"НК РФ "
                 u"на госпошлину при цене иска 1_000_000 руб.: 35_000,00 руб. − 25_000 руб. = 10_000,00 руб.",
-                u"Заявление о выдаче судебного приказа — 50_% по ст. 333.19 НК РФ" + kCurrent +
+                u"Заявление о вынесении судебного приказа — 50_% по ст. 333.19 НК РФ" + kCurrent +
                     u": 10_000,00 руб. × 50_% = 5_000,00 руб.",
                 Pay(u"5_000")})},
         {"a court order halving to half a kopeck", first(Regime::Current, Court::General, 1, "100001"),
          Lines({kHead, u"Цена иска: 100_001,00 руб.", kOrderGeneral, kScale19 + kCurrent + u":",
                 u"4_000 руб. + 3_% × (100_001,00 руб. − 100_000 руб.) = 4_000,03 руб.",
-                u"Заявление о выдаче судебного приказа — 50_% по ст. 333.19 НК РФ" + kCurrent +
+                u"Заявление о вынесении судебного приказа — 50_% по ст. 333.19 НК РФ" + kCurrent +
                     u": 4_000,03 руб. × 50_% = 2_000,015 руб.",
-                u"Госпошлина с округлением до копеек: 2_000,02 руб.", Pay(u"2_000")})},
+                Pay(u"2_000")})},
         {"an arbitration claim", first(Regime::Current, Court::Arbitration, 0, "1000001"),
          Lines({kHead, u"Цена иска: 1_000_001,00 руб.", kClaimArbitration, kScale21 + kCurrent + u":",
                 u"55_000 руб. + 3_% × (1_000_001,00 руб. − 1_000_000 руб.) = 55_000,03 руб.",
@@ -512,7 +525,7 @@ std::vector<FilingCase> FilingCases() {
                 u"10_000 руб. + 5_% × (227_680,022 руб. − 100_000 руб.) = 16_384,0011 руб.",
                 u"Заявление о выдаче судебного приказа — 50_%, но не менее 8_000 руб., по ст. 333.21 НК РФ" +
                     kCurrent + u": 16_384,0011 руб. × 50_% = 8_192,0005 руб.",
-                u"Госпошлина с округлением до копеек: 8_192,00 руб.", Pay(u"8_192")})},
+                Pay(u"8_192")})},
         {"the previous minimum lifting a negative claim", first(Regime::Previous, Court::General, 0, "-5000"),
          Lines({kHead, u"Цена иска: −5_000,00 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
                 u"4_% × (−5_000,00 руб.) = −200,00 руб.",
@@ -520,7 +533,7 @@ std::vector<FilingCase> FilingCases() {
         {"a previous bracket-1 share with fractions of a kopeck",
          first(Regime::Previous, Court::General, 0, "20000.99"),
          Lines({kHead, u"Цена иска: 20_000,99 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
-                u"4_% × 20_000,99 руб. = 800,0396 руб.", u"Госпошлина с округлением до копеек: 800,04 руб.",
+                u"4_% × 20_000,99 руб. = 800,0396 руб.",
                 Pay(u"800")})},
         {"the previous cap", first(Regime::Previous, Court::General, 0, "20000000"),
          Lines({kHead, u"Цена иска: 20_000_000,00 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
@@ -535,9 +548,51 @@ std::vector<FilingCase> FilingCases() {
               u"РФ" +
                   kPrevious +
                   u" на госпошлину при цене иска 1_000_000 руб.: 13_200,015 руб. − 13_200 руб. = 0,015 руб.",
-              u"Заявление о выдаче судебного приказа — 50_% по подп. 2 п. 1 ст. 333.19 НК РФ" + kPrevious +
+              u"Заявление о вынесении судебного приказа — 50_% по подп. 2 п. 1 ст. 333.19 НК РФ" + kPrevious +
                   u": 0,015 руб. × 50_% = 0,0075 руб.",
-              u"Госпошлина с округлением до копеек: 0,01 руб.", Pay(u"0")})},
+                Pay(u"0")})},
+        {"the previous consumer exemption, up to 1 000 000", first(Regime::Previous, Court::General, 2, "1000000"),
+         Lines({kHead, u"Цена иска: 1_000_000,00 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
+                u"5_200 руб. + 1_% × (1_000_000,00 руб. − 200_000 руб.) = 13_200,00 руб.",
+                u"Иск о защите прав потребителей: освобождение от уплаты по подп. 4 п. 2 и п. 3 ст. 333.36 "
+                u"НК РФ" +
+                    kPrevious + u": 0,00 руб.",
+                Pay(u"0")})},
+        {"the previous consumer rule just above 1 000 000: a reduction, which the table prices at nothing",
+         first(Regime::Previous, Court::General, 2, "1000000.50"),
+         Lines({kHead, u"Цена иска: 1_000_000,50 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
+                u"5_200 руб. + 1_% × (1_000_000,50 руб. − 200_000 руб.) = 13_200,005 руб.",
+                u"Иск о защите прав потребителей: госпошлина уменьшается по подп. 4 п. 2 и п. 3 ст. 333.36 НК "
+                u"РФ" +
+                    kPrevious +
+                    u" на госпошлину при цене иска 1_000_000 руб.: 13_200,005 руб. − 13_200 руб. = 0,005 руб.; "
+                    u"по прежним размерам при цене иска до 1_000_001 руб. включительно: 0,00 руб.",
+                Pay(u"0")})},
+        {"the previous consumer rule at the top of the table's ruble, with a court order",
+         first(Regime::Previous, Court::General, 3, "1000000.9999"),
+         Lines({kHead, u"Цена иска: 1_000_000,9999 руб.", kOrderGeneral, kScale19 + kPrevious + u":",
+                u"5_200 руб. + 1_% × (1_000_000,9999 руб. − 200_000 руб.) = 13_200,01 руб.",
+                u"Иск о защите прав потребителей: госпошлина уменьшается по подп. 4 п. 2 и п. 3 ст. 333.36 НК "
+                u"РФ" +
+                    kPrevious +
+                    u" на госпошлину при цене иска 1_000_000 руб.: 13_200,01 руб. − 13_200 руб. = 0,01 руб.; "
+                    u"по прежним размерам при цене иска до 1_000_001 руб. включительно: 0,00 руб.",
+                u"Заявление о вынесении судебного приказа — 50_% по подп. 2 п. 1 ст. 333.19 НК РФ" + kPrevious +
+                    u": 0,00 руб. × 50_% = 0,00 руб.",
+                Pay(u"0")})},
+        {"an exact amount whose kopecks would round to even: no kopeck line, the sum to pay from the exact "
+         "amount",
+         first(Regime::Current, Court::General, 0, "12223612.86"),
+         Lines({kHead, u"Цена иска: 12_223_612,86 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
+                u"80_000 руб. + 0,35_% × (12_223_612,86 руб. − 8_000_000 руб.) = 94_782,645 руб.",
+                Pay(u"94_783")})},
+        {"a court order of a general court at 2 000,495: the sum to pay is rounded once",
+         first(Regime::Current, Court::General, 1, "100033"),
+         Lines({kHead, u"Цена иска: 100_033,00 руб.", kOrderGeneral, kScale19 + kCurrent + u":",
+                u"4_000 руб. + 3_% × (100_033,00 руб. − 100_000 руб.) = 4_000,99 руб.",
+                u"Заявление о вынесении судебного приказа — 50_% по ст. 333.19 НК РФ" + kCurrent +
+                    u": 4_000,99 руб. × 50_% = 2_000,495 руб.",
+                Pay(u"2_000")})},
         {"a previous arbitration court order, no floor",
          first(Regime::Previous, Court::Arbitration, 1, "1000000"),
          Lines({kHead, u"Цена иска: 1_000_000,00 руб.", kOrderArbitration,
@@ -618,12 +673,60 @@ TEST(FilingText, EndsWithTheAmountToPayForAnyRecord) {
         const std::u16string text = tariff::CalcFilingText(p);
         EXPECT_EQ(text.find(u'\r'), std::u16string::npos);
         const std::u16string last = text.substr(text.rfind(u'\n') + 1);
-        const Money toPay = tariff::WholeRublesToPay(tariff::CalcStateDuty(p));
+        const Money toPay = tariff::ExplainDuty(p).toPay;
         // Whole rubles, groups of three: rebuild the number from the digits alone.
         Money rubles = 0;
         for (const char16_t c : last.substr(last.find(u':')))
             if (c >= u'0' && c <= u'9') rubles = rubles * 10 + (c - u'0');
         EXPECT_EQ(rubles * 10000, toPay);
+    }
+}
+
+// The Code rounds the computed sum once: a duty of x,495 is x rubles, though its kopeck amount
+// x,50 would round up. Each regime and court, just below, at and above half a ruble; the text
+// goes from the formula's amount straight to the sum to pay.
+TEST(FilingText, PaysTheExactAmountRoundedOnce) {
+    const struct {
+        Regime regime;
+        Court court;
+        int flags;
+        const char* claim;
+        const char* exact;
+        const char* toPay;
+        const char16_t* written;
+        const char16_t* exactWritten;
+    } cases[] = {
+        {Regime::Current, Court::General, 0, "1000049.49", "25000.4949", "25000", u"25_000", u"25_000,4949"},
+        {Regime::Current, Court::General, 0, "1000049.50", "25000.495", "25000", u"25_000", u"25_000,495"},
+        {Regime::Current, Court::General, 0, "1000050", "25000.5", "25001", u"25_001", u"25_000,50"},
+        {Regime::Current, Court::General, 1, "100033", "2000.495", "2000", u"2_000", u"2_000,495"},
+        {Regime::Current, Court::General, 1, "100033.3333", "2000.5", "2001", u"2_001", u"2_000,50"},
+        {Regime::Current, Court::Arbitration, 0, "100009.898", "10000.4949", "10000", u"10_000", u"10_000,4949"},
+        {Regime::Current, Court::Arbitration, 0, "100009.90", "10000.495", "10000", u"10_000", u"10_000,495"},
+        {Regime::Current, Court::Arbitration, 0, "100010", "10000.5", "10001", u"10_001", u"10_000,50"},
+        {Regime::Previous, Court::General, 0, "200049.49", "5200.4949", "5200", u"5_200", u"5_200,4949"},
+        {Regime::Previous, Court::General, 0, "200049.50", "5200.495", "5200", u"5_200", u"5_200,495"},
+        {Regime::Previous, Court::General, 0, "200050", "5200.5", "5201", u"5_201", u"5_200,50"},
+        {Regime::Previous, Court::General, 1, "200099", "2600.495", "2600", u"2_600", u"2_600,495"},
+        {Regime::Previous, Court::Arbitration, 0, "200024.745", "7000.4949", "7000", u"7_000", u"7_000,4949"},
+        {Regime::Previous, Court::Arbitration, 0, "200024.75", "7000.495", "7000", u"7_000", u"7_000,495"},
+        {Regime::Previous, Court::Arbitration, 0, "200025", "7000.5", "7001", u"7_001", u"7_000,50"},
+    };
+    for (const auto& c : cases) {
+        const TDutyParams p =
+            Params(c.regime, c.court, Instance::First, Payer::LegalEntity, c.flags, Rub(c.claim));
+        SCOPED_TRACE(Describe(p));
+        const DutyExplanation e = tariff::ExplainDuty(p);
+        EXPECT_EQ(e.beforeRounding, Rub(c.exact));
+        EXPECT_EQ(e.duty, tariff::CalcStateDuty(p)); // the window's kopecks stay as they were
+        EXPECT_EQ(e.toPay, Rub(c.toPay));
+        const std::u16string text = tariff::CalcFilingText(p);
+        // The line before the sum to pay is the last step, ending with the exact amount.
+        const std::size_t last = text.rfind(u'\n');
+        const std::size_t before = text.rfind(u'\n', last - 1);
+        EXPECT_EQ(text.substr(last + 1), Nb(Pay(c.written)));
+        EXPECT_TRUE(text.substr(before + 1, last - before - 1).ends_with(u" = " + Nb(c.exactWritten) + u" руб."))
+            << std::string(c.exact);
     }
 }
 

@@ -1,0 +1,196 @@
+// The filing text: the steps of the duty in the words a court reads.
+
+#include "tariff/filing_text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "tariff/duty_explanation.h"
+#include "tariff/money.h"
+#include "tariff/option_names.h"
+
+namespace tariff {
+
+namespace {
+
+constexpr char16_t kNoBreakSpace = u'\u00A0';
+constexpr std::u16string_view kMinus = u"\u2212";
+constexpr std::u16string_view kTimes = u"\u00D7";
+constexpr std::u16string_view kRub = u" руб.";
+
+std::uint64_t Magnitude(Money m) {
+    return m < 0 ? 0 - static_cast<std::uint64_t>(m) : static_cast<std::uint64_t>(m);
+}
+
+// Digit groups of three, joined by no-break spaces so a line never breaks inside an amount.
+std::u16string Grouped(std::uint64_t v) {
+    std::u16string digits;
+    do {
+        digits.insert(digits.begin(), static_cast<char16_t>(u'0' + v % 10));
+        v /= 10;
+    } while (v != 0);
+    std::u16string out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i != 0 && (digits.size() - i) % 3 == 0) out += kNoBreakSpace;
+        out += digits[i];
+    }
+    return out;
+}
+
+// An amount in kopecks: two decimals, and the finer digits of a Money wherever it has them.
+std::u16string Kopecks(Money m) {
+    const std::uint64_t magnitude = Magnitude(m);
+    const auto perRuble = static_cast<std::uint64_t>(kCountsPerRuble);
+    std::u16string out;
+    if (m < 0) out += kMinus;
+    out += Grouped(magnitude / perRuble);
+    out += u',';
+    std::uint64_t fraction = magnitude % perRuble;
+    int width = 4;
+    while (width > 2 && fraction % 10 == 0) {
+        fraction /= 10;
+        --width;
+    }
+    std::u16string digits(static_cast<std::size_t>(width), u'0');
+    for (int k = width - 1; k >= 0; --k) {
+        digits[static_cast<std::size_t>(k)] = static_cast<char16_t>(u'0' + fraction % 10);
+        fraction /= 10;
+    }
+    return out + digits;
+}
+
+// A figure of the law, a whole number of rubles; anything finer is still shown in full.
+std::u16string Rubles(Money m) {
+    if (m % kCountsPerRuble != 0) return Kopecks(m);
+    std::u16string out;
+    if (m < 0) out += kMinus;
+    return out + Grouped(Magnitude(m) / static_cast<std::uint64_t>(kCountsPerRuble));
+}
+
+std::u16string Percent(std::int32_t perTenThousand) {
+    // Per ten thousand is per cent with two decimals.
+    const auto v = static_cast<std::uint64_t>(perTenThousand < 0 ? -perTenThousand : perTenThousand);
+    std::u16string out = Grouped(v / 100);
+    std::uint64_t fraction = v % 100;
+    if (fraction != 0) {
+        out += u',';
+        out += static_cast<char16_t>(u'0' + fraction / 10);
+        if (fraction % 10 != 0) out += static_cast<char16_t>(u'0' + fraction % 10);
+    }
+    out += kNoBreakSpace;
+    out += u'%';
+    return out;
+}
+
+std::u16string Amount(std::u16string figure) {
+    return figure += kRub;
+}
+
+std::u16string Capitalised(std::u16string_view text) {
+    std::u16string out(text);
+    // The lower-case Cyrillic letters а-я sit 32 code points above their capitals.
+    if (!out.empty() && out[0] >= u'а' && out[0] <= u'я') out[0] = static_cast<char16_t>(out[0] - 32);
+    return out;
+}
+
+std::u16string FormulaLine(const BracketStep& b, Money claim) {
+    if (!b.rate)
+        return u"Цена иска до " + Amount(Rubles(b.upper.value_or(0))) + u": " + Amount(Kopecks(b.raw));
+    std::u16string out;
+    if (b.lower.value_or(0) == 0 && b.base == 0) {
+        // A share of the whole claim.
+        out = Percent(b.rate->perTenThousand) + u" " + std::u16string(kTimes) + u" ";
+        out += claim < 0 ? u"(" + Amount(Kopecks(claim)) + u")" : Amount(Kopecks(claim));
+    } else {
+        out = Amount(Rubles(b.base)) + u" + " + Percent(b.rate->perTenThousand) + u" " +
+              std::u16string(kTimes) + u" (" + Amount(Kopecks(claim)) + u" " + std::u16string(kMinus) + u" " +
+              Amount(Rubles(b.lower.value_or(0))) + u")";
+    }
+    return out + u" = " + Amount(Kopecks(b.raw));
+}
+
+void FirstInstanceLines(const DutyExplanation& e, std::u16string& out) {
+    const auto line = [&out](const std::u16string& text) {
+        out += u'\n';
+        out += text;
+    };
+    line(u"Цена иска: " + Amount(Kopecks(e.claim)));
+    const CourtNames& court = NamesOf(e.court);
+    line(std::u16string(court.document) + u", " + std::u16string(NamesOf(Instance::First).document) + u", " +
+         (e.courtOrder ? std::u16string(court.courtOrderApplication) + u"."
+                       : std::u16string(u"исковое заявление имущественного характера.")));
+    const BracketStep& b = *e.bracket;
+    line(u"Госпошлина по " + b.basis + u":");
+    line(FormulaLine(b, e.claim));
+    if (e.minimum)
+        line(u"С учетом минимального размера " + Amount(Rubles(e.minimum->limit)) + u": " +
+             Amount(Kopecks(e.minimum->after)));
+    if (e.cap)
+        line(u"С учетом предельного размера " + Amount(Rubles(e.cap->limit)) + u": " +
+             Amount(Kopecks(e.cap->after)));
+    if (e.consumer) {
+        const ConsumerStep& c = *e.consumer;
+        if (c.exempt) {
+            line(u"Иск о защите прав потребителей: освобождение от уплаты по " + c.basis + u": " +
+                 Amount(Kopecks(c.after)));
+        } else {
+            std::u16string text = u"Иск о защите прав потребителей: госпошлина уменьшается по " + c.basis +
+                                  u" на госпошлину при цене иска " + Amount(Rubles(c.reckonedAt)) + u": " +
+                                  Amount(Kopecks(c.before)) + u" " + std::u16string(kMinus) + u" " +
+                                  Amount(Rubles(c.deduction)) + u" = " + Amount(Kopecks(c.reduced));
+            // The previous table prices a claim up to one ruble above 1 000 000 at nothing, where
+            // the reduction leaves a kopeck at most; the text shows both.
+            if (c.after != c.reduced)
+                text += u"; по прежним размерам при цене иска до " + Amount(Rubles(c.exemptUpTo)) +
+                        u" включительно: " + Amount(Kopecks(c.after));
+            line(text);
+        }
+    }
+    if (e.courtOrder) {
+        const CourtOrderStep& o = *e.courtOrder;
+        std::u16string text = Capitalised(court.courtOrderApplication) + u" — " + Percent(5000);
+        if (o.floor) text += u", но не менее " + Amount(Rubles(*o.floor)) + u",";
+        text += u" по " + o.basis + u": " + Amount(Kopecks(o.before)) + u" " + std::u16string(kTimes) + u" " +
+                Percent(5000) + u" = " + Amount(Kopecks(o.half));
+        line(text);
+    }
+    if (e.courtOrderFloor)
+        line(u"С учетом минимального размера " + Amount(Rubles(e.courtOrderFloor->limit)) + u": " +
+             Amount(Kopecks(e.courtOrderFloor->after)));
+}
+
+void HigherInstanceLines(const DutyExplanation& e, std::u16string& out) {
+    const auto line = [&out](const std::u16string& text) {
+        out += u'\n';
+        out += text;
+    };
+    line(std::u16string(NamesOf(e.court).document) + u", " + std::u16string(NamesOf(e.instance).document) +
+         u", плательщик — " + std::u16string(NamesOf(e.payer).document) + u".");
+    const FixedFeeStep& f = *e.fixedFee;
+    if (!f.charged)
+        line(u"По прежним размерам госпошлина за эту жалобу не начисляется: " + Amount(Rubles(f.fee)));
+    else if (e.regime == Regime::Previous && e.court == Court::General && e.instance == Instance::Cassation)
+        line(u"Госпошлина в размере, установленном для надзорной жалобы, по " + f.basis + u": " +
+             Amount(Rubles(f.fee)));
+    else
+        line(u"Госпошлина по " + f.basis + u": " + Amount(Rubles(f.fee)));
+}
+
+} // namespace
+
+std::u16string CalcFilingText(const TDutyParams& params) {
+    const DutyExplanation e = ExplainDuty(params);
+    std::u16string out = u"Расчет государственной пошлины";
+    if (!e.priced) {
+        out += u"\nГоспошлина для этих параметров не рассчитывается: " + Amount(Rubles(e.duty));
+    } else if (e.bracket) {
+        FirstInstanceLines(e, out);
+    } else {
+        HigherInstanceLines(e, out);
+    }
+    out += u"\nК уплате в полных рублях (" + e.toPayBasis + u"): " + Amount(Rubles(e.toPay));
+    return out;
+}
+
+} // namespace tariff
