@@ -13,17 +13,26 @@ namespace tariff::detail {
 
 namespace {
 
+// Where the steps go. The explanation's copy of the pricing records them; the copy the scale
+// functions run records nothing, and every recording in it falls away when it is compiled.
+template <bool Records> struct Steps {
+    DutyExplanation* record = nullptr;
+    constexpr explicit operator bool() const { return Records; }
+    DutyExplanation* operator->() const { return record; }
+};
+using Recorded = Steps<true>;
+using Unrecorded = Steps<false>;
+
 // Above its threshold the consumer rule deducts the duty on a claim of 1 000 000 rubles, in both
 // regimes; up to 1 000 000 the law exempts the claim.
 constexpr Money kConsumerReckonedAt = 10000000000;
 
 // The formula of the bracket that holds the claim: base + rate x (claim - lower).
-template <typename Bracket>
-Money PriceBracket(const Bracket* brackets, std::size_t size, std::size_t i, Money claim,
-                   DutyExplanation* steps) {
+template <typename Bracket, typename Record>
+Money PriceBracket(const Bracket* brackets, std::size_t size, std::size_t i, Money claim, Record steps) {
     const Bracket& b = brackets[i];
     const Money raw = BracketDuty(claim, b.lower, b.base, b.rate.value);
-    if (steps != nullptr) {
+    if (steps) {
         steps->priced = true;
         BracketStep& s = steps->bracket.emplace();
         s.number = static_cast<int>(i) + 1;
@@ -40,11 +49,12 @@ Money PriceBracket(const Bracket* brackets, std::size_t size, std::size_t i, Mon
 }
 
 // A bound of the law replacing the amount: where the amount lies beyond it, the bound is taken.
+template <typename Record>
 Money Bound(Money limit, Money d, bool beyond, std::optional<LimitStep> DutyExplanation::*step,
-            DutyExplanation* steps) {
+            Record steps) {
     if (!beyond) return d;
-    if (steps != nullptr) {
-        LimitStep& s = (steps->*step).emplace();
+    if (steps) {
+        LimitStep& s = (steps.record->*step).emplace();
         s.limit = limit;
         s.before = d;
         s.after = limit;
@@ -55,9 +65,10 @@ Money Bound(Money limit, Money d, bool beyond, std::optional<LimitStep> DutyExpl
 // The consumer rule as each regime's table tests it: nothing up to `exemptUpTo`, above it the duty
 // less `deduction`. The previous table lets a claim up to one ruble above 1 000 000 pay nothing,
 // where the law deducts the duty on 1 000 000; the record keeps both.
-Money ConsumerRule(Money claim, Money d, Money exemptUpTo, Money deduction, DutyExplanation* steps) {
+template <typename Record>
+Money ConsumerRule(Money claim, Money d, Money exemptUpTo, Money deduction, Record steps) {
     const Money after = claim > exemptUpTo ? d - deduction : 0;
-    if (steps != nullptr) {
+    if (steps) {
         ConsumerStep& s = steps->consumer.emplace();
         s.exempt = claim <= kConsumerReckonedAt;
         s.exemptUpTo = exemptUpTo;
@@ -71,9 +82,9 @@ Money ConsumerRule(Money claim, Money d, Money exemptUpTo, Money deduction, Duty
 }
 
 // An application for a court order: half the duty, the even neighbour taken for a half count.
-Money HalfForCourtOrder(Money d, DutyExplanation* steps) {
+template <typename Record> Money HalfForCourtOrder(Money d, Record steps) {
     const Money half = HalveToEven(d);
-    if (steps != nullptr) {
+    if (steps) {
         CourtOrderStep& o = steps->courtOrder.emplace();
         o.before = d;
         o.half = half;
@@ -83,23 +94,21 @@ Money HalfForCourtOrder(Money d, DutyExplanation* steps) {
 
 // The fixed fees of the higher instances by court and payer; a value outside either set is not
 // priced and costs 0.
-template <std::size_t Instances>
-Money FixedFee(const Money (&fees)[2][2][Instances], const TDutyParams& params, DutyExplanation* steps) {
+template <std::size_t Instances, typename Record>
+Money FixedFee(const Money (&fees)[2][2][Instances], const TDutyParams& params, Record steps) {
     const auto c = static_cast<std::int32_t>(params.Court);
     const auto i = static_cast<std::int32_t>(params.Instance);
     const auto p = static_cast<std::int32_t>(params.Payer);
     if (c < 0 || c > 1 || p < 0 || p > 1 || i < 1 || i > static_cast<std::int32_t>(Instances)) return 0;
     const Money fee = fees[c][p][i - 1];
-    if (steps != nullptr) {
+    if (steps) {
         steps->priced = true;
         steps->fixedFee.emplace().fee = fee;
     }
     return fee;
 }
 
-} // namespace
-
-Money PriceCurrent(const TDutyParams& params, DutyExplanation* steps) {
+template <typename Record> Money PriceCurrentWith(const TDutyParams& params, Record steps) {
     std::size_t court = 0;
     if (params.Instance != Instance::First || !CourtIndex(params.Court, court))
         return FixedFee(kCurrentFixedFees, params, steps);
@@ -116,7 +125,7 @@ Money PriceCurrent(const TDutyParams& params, DutyExplanation* steps) {
         // through rubles and back.
         const long double h = HalfInRubles(d);
         const Money half = RublesToMoney(h);
-        if (steps != nullptr) {
+        if (steps) {
             CourtOrderStep& o = steps->courtOrder.emplace();
             o.before = d;
             o.half = half;
@@ -128,7 +137,7 @@ Money PriceCurrent(const TDutyParams& params, DutyExplanation* steps) {
     return d;
 }
 
-Money PricePrevious(const TDutyParams& params, DutyExplanation* steps) {
+template <typename Record> Money PricePreviousWith(const TDutyParams& params, Record steps) {
     std::size_t court = 0;
     if (params.Instance != Instance::First || !CourtIndex(params.Court, court))
         return FixedFee(kPreviousFixedFees, params, steps);
@@ -145,4 +154,40 @@ Money PricePrevious(const TDutyParams& params, DutyExplanation* steps) {
     return d;
 }
 
+} // namespace
+
+Money PriceCurrent(const TDutyParams& params, DutyExplanation* steps) {
+    return steps != nullptr ? PriceCurrentWith(params, Recorded{steps})
+                            : PriceCurrentWith(params, Unrecorded{});
+}
+
+Money PricePrevious(const TDutyParams& params, DutyExplanation* steps) {
+    return steps != nullptr ? PricePreviousWith(params, Recorded{steps})
+                            : PricePreviousWith(params, Unrecorded{});
+}
+
 } // namespace tariff::detail
+
+namespace tariff {
+
+Money CalcStateDuty(TDutyParams params) {
+    switch (params.CalcType) {
+    // The pricing directly, not through the scale functions: passing on a copy of the record
+    // showed in the cost of a mass-list line.
+    case Regime::Current:
+        return RoundToKopecks(detail::PriceCurrentWith(params, detail::Unrecorded{}));
+    case Regime::Previous:
+        return RoundToKopecks(detail::PricePreviousWith(params, detail::Unrecorded{}));
+    }
+    return 0; // no such regime
+}
+
+Money CalcDutyCurrent(TDutyParams params) {
+    return RoundToKopecks(detail::PriceCurrentWith(params, detail::Unrecorded{}));
+}
+
+Money CalcDutyPrevious(TDutyParams params) {
+    return RoundToKopecks(detail::PricePreviousWith(params, detail::Unrecorded{}));
+}
+
+} // namespace tariff

@@ -478,8 +478,7 @@ std::vector<FilingCase> FilingCases() {
         {"fractions of a kopeck, straight to the sum to pay",
          first(Regime::Current, Court::General, 0, "100000.01"),
          Lines({kHead, u"Цена иска: 100_000,01 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
-                u"4_000 руб. + 3_% × (100_000,01 руб. − 100_000 руб.) = 4_000,0003 руб.",
-                Pay(u"4_000")})},
+                u"4_000 руб. + 3_% × (100_000,01 руб. − 100_000 руб.) = 4_000,0003 руб.", Pay(u"4_000")})},
         {"fifty kopecks and more round up to the ruble", first(Regime::Current, Court::General, 0, "100017"),
          Lines({kHead, u"Цена иска: 100_017,00 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
                 u"4_000 руб. + 3_% × (100_017,00 руб. − 100_000 руб.) = 4_000,51 руб.", Pay(u"4_001")})},
@@ -533,8 +532,7 @@ std::vector<FilingCase> FilingCases() {
         {"a previous bracket-1 share with fractions of a kopeck",
          first(Regime::Previous, Court::General, 0, "20000.99"),
          Lines({kHead, u"Цена иска: 20_000,99 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
-                u"4_% × 20_000,99 руб. = 800,0396 руб.",
-                Pay(u"800")})},
+                u"4_% × 20_000,99 руб. = 800,0396 руб.", Pay(u"800")})},
         {"the previous cap", first(Regime::Previous, Court::General, 0, "20000000"),
          Lines({kHead, u"Цена иска: 20_000_000,00 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
                 u"13_200 руб. + 0,5_% × (20_000_000,00 руб. − 1_000_000 руб.) = 108_200,00 руб.",
@@ -550,8 +548,9 @@ std::vector<FilingCase> FilingCases() {
                   u" на госпошлину при цене иска 1_000_000 руб.: 13_200,015 руб. − 13_200 руб. = 0,015 руб.",
               u"Заявление о вынесении судебного приказа — 50_% по подп. 2 п. 1 ст. 333.19 НК РФ" + kPrevious +
                   u": 0,015 руб. × 50_% = 0,0075 руб.",
-                Pay(u"0")})},
-        {"the previous consumer exemption, up to 1 000 000", first(Regime::Previous, Court::General, 2, "1000000"),
+              Pay(u"0")})},
+        {"the previous consumer exemption, up to 1 000 000",
+         first(Regime::Previous, Court::General, 2, "1000000"),
          Lines({kHead, u"Цена иска: 1_000_000,00 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
                 u"5_200 руб. + 1_% × (1_000_000,00 руб. − 200_000 руб.) = 13_200,00 руб.",
                 u"Иск о защите прав потребителей: освобождение от уплаты по подп. 4 п. 2 и п. 3 ст. 333.36 "
@@ -560,26 +559,28 @@ std::vector<FilingCase> FilingCases() {
                 Pay(u"0")})},
         {"the previous consumer rule just above 1 000 000: a reduction, which the table prices at nothing",
          first(Regime::Previous, Court::General, 2, "1000000.50"),
-         Lines({kHead, u"Цена иска: 1_000_000,50 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
-                u"5_200 руб. + 1_% × (1_000_000,50 руб. − 200_000 руб.) = 13_200,005 руб.",
-                u"Иск о защите прав потребителей: госпошлина уменьшается по подп. 4 п. 2 и п. 3 ст. 333.36 НК "
-                u"РФ" +
-                    kPrevious +
-                    u" на госпошлину при цене иска 1_000_000 руб.: 13_200,005 руб. − 13_200 руб. = 0,005 руб.; "
-                    u"по прежним размерам при цене иска до 1_000_001 руб. включительно: 0,00 руб.",
-                Pay(u"0")})},
+         Lines(
+             {kHead, u"Цена иска: 1_000_000,50 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
+              u"5_200 руб. + 1_% × (1_000_000,50 руб. − 200_000 руб.) = 13_200,005 руб.",
+              u"Иск о защите прав потребителей: госпошлина уменьшается по подп. 4 п. 2 и п. 3 ст. 333.36 НК "
+              u"РФ" +
+                  kPrevious +
+                  u" на госпошлину при цене иска 1_000_000 руб.: 13_200,005 руб. − 13_200 руб. = 0,005 руб.; "
+                  u"по прежним размерам при цене иска до 1_000_001 руб. включительно: 0,00 руб.",
+              Pay(u"0")})},
         {"the previous consumer rule at the top of the table's ruble, with a court order",
          first(Regime::Previous, Court::General, 3, "1000000.9999"),
-         Lines({kHead, u"Цена иска: 1_000_000,9999 руб.", kOrderGeneral, kScale19 + kPrevious + u":",
-                u"5_200 руб. + 1_% × (1_000_000,9999 руб. − 200_000 руб.) = 13_200,01 руб.",
-                u"Иск о защите прав потребителей: госпошлина уменьшается по подп. 4 п. 2 и п. 3 ст. 333.36 НК "
-                u"РФ" +
-                    kPrevious +
-                    u" на госпошлину при цене иска 1_000_000 руб.: 13_200,01 руб. − 13_200 руб. = 0,01 руб.; "
-                    u"по прежним размерам при цене иска до 1_000_001 руб. включительно: 0,00 руб.",
-                u"Заявление о вынесении судебного приказа — 50_% по подп. 2 п. 1 ст. 333.19 НК РФ" + kPrevious +
-                    u": 0,00 руб. × 50_% = 0,00 руб.",
-                Pay(u"0")})},
+         Lines(
+             {kHead, u"Цена иска: 1_000_000,9999 руб.", kOrderGeneral, kScale19 + kPrevious + u":",
+              u"5_200 руб. + 1_% × (1_000_000,9999 руб. − 200_000 руб.) = 13_200,01 руб.",
+              u"Иск о защите прав потребителей: госпошлина уменьшается по подп. 4 п. 2 и п. 3 ст. 333.36 НК "
+              u"РФ" +
+                  kPrevious +
+                  u" на госпошлину при цене иска 1_000_000 руб.: 13_200,01 руб. − 13_200 руб. = 0,01 руб.; "
+                  u"по прежним размерам при цене иска до 1_000_001 руб. включительно: 0,00 руб.",
+              u"Заявление о вынесении судебного приказа — 50_% по подп. 2 п. 1 ст. 333.19 НК РФ" + kPrevious +
+                  u": 0,00 руб. × 50_% = 0,00 руб.",
+              Pay(u"0")})},
         {"an exact amount whose kopecks would round to even: no kopeck line, the sum to pay from the exact "
          "amount",
          first(Regime::Current, Court::General, 0, "12223612.86"),
@@ -701,7 +702,8 @@ TEST(FilingText, PaysTheExactAmountRoundedOnce) {
         {Regime::Current, Court::General, 0, "1000050", "25000.5", "25001", u"25_001", u"25_000,50"},
         {Regime::Current, Court::General, 1, "100033", "2000.495", "2000", u"2_000", u"2_000,495"},
         {Regime::Current, Court::General, 1, "100033.3333", "2000.5", "2001", u"2_001", u"2_000,50"},
-        {Regime::Current, Court::Arbitration, 0, "100009.898", "10000.4949", "10000", u"10_000", u"10_000,4949"},
+        {Regime::Current, Court::Arbitration, 0, "100009.898", "10000.4949", "10000", u"10_000",
+         u"10_000,4949"},
         {Regime::Current, Court::Arbitration, 0, "100009.90", "10000.495", "10000", u"10_000", u"10_000,495"},
         {Regime::Current, Court::Arbitration, 0, "100010", "10000.5", "10001", u"10_001", u"10_000,50"},
         {Regime::Previous, Court::General, 0, "200049.49", "5200.4949", "5200", u"5_200", u"5_200,4949"},
@@ -725,7 +727,8 @@ TEST(FilingText, PaysTheExactAmountRoundedOnce) {
         const std::size_t last = text.rfind(u'\n');
         const std::size_t before = text.rfind(u'\n', last - 1);
         EXPECT_EQ(text.substr(last + 1), Nb(Pay(c.written)));
-        EXPECT_TRUE(text.substr(before + 1, last - before - 1).ends_with(u" = " + Nb(c.exactWritten) + u" руб."))
+        EXPECT_TRUE(
+            text.substr(before + 1, last - before - 1).ends_with(u" = " + Nb(c.exactWritten) + u" руб."))
             << std::string(c.exact);
     }
 }
