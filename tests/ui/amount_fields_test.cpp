@@ -193,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Fields, AmountFieldClick,
                                            ClickCase{"P2_Add1_Edit", 1, "0,00", "0,00", "0,00"},
                                            ClickCase{"P2_Total_Edit", 1, nullptr, "0", ""},
                                            ClickCase{"P3_Additional_Edit", 2, nullptr, "0", ""},
-                                           ClickCase{"P3_StateDuty2_Edit", 2, nullptr, "400", "400"},
+                                           ClickCase{"P3_StateDuty2_Edit", 2, nullptr, "4000", "4000"},
                                            ClickCase{"P4_ToDefendant_Edit", 3, nullptr, "0", ""}));
 
 TEST_F(AmountFields, TabbingIntoAZeroLeavesIt) {
@@ -232,7 +232,7 @@ TEST_P(AmountFieldExit, LeavingAnEmptyFieldRestoresItsDefault) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, AmountFieldExit,
-                         ::testing::Values(ExitCase{"P2_StateDuty_i_Edit", 1, true, "400"},
+                         ::testing::Values(ExitCase{"P2_StateDuty_i_Edit", 1, true, "4000"},
                                            ExitCase{"P2_Add1_Edit", 1, false, "0"},
                                            ExitCase{"P2_Add4_Edit", 1, true, "0"},
                                            ExitCase{"P2_Total_Edit", 1, true, "0"},

@@ -70,12 +70,12 @@ TEST_F(DistributionTab, DeniedAmountCannotBeOverwritten) {
     EXPECT_EQ(text("P4_Denied_Edit"), "0");
 }
 
-TEST_F(DistributionTab, ZeroClaimShowsTheCustomaryDutyEverywhere) {
+TEST_F(DistributionTab, ZeroClaimShowsTheDutyOfAZeroClaimEverywhere) {
     retype("P4_Claim_Edit", "150000");
     retype("P4_Claim_Edit", "0");
     for (const char* duty :
          {"P1_StateDuty_Edit", "P2_StateDuty_i_Edit", "P3_StateDuty1_Edit", "P4_StateDuty_Edit"})
-        EXPECT_EQ(text(duty), "400") << duty;
+        EXPECT_EQ(text(duty), "4000") << duty;
 }
 
 TEST_F(DistributionTab, SharesThatCannotBeComputedShowZero) {

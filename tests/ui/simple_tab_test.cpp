@@ -32,12 +32,13 @@ TEST_F(SimpleTab, BareZeroOrEmptyClaimKeepsTheLastDutyUntilTheNextRecalculation)
     ASSERT_EQ(text("P1_StateDuty_Edit"), "7000");
     retype("P1_Claim_Edit", "0");
     EXPECT_EQ(text("P1_StateDuty_Edit"), "7000");
-    // Any option click recomputes, and the bare "0" then shows the customary 400.
+    // Any option click recomputes, and the bare "0" then shows the duty of a zero claim under
+    // the options in force: half of 4000 for a court order.
     click("P1_CourtOrder_CheckBox");
-    EXPECT_EQ(text("P1_StateDuty_Edit"), "400");
+    EXPECT_EQ(text("P1_StateDuty_Edit"), "2000");
     retype("P1_Claim_Edit", "");
     EXPECT_EQ(text("P1_Claim_Edit"), "");
-    EXPECT_EQ(text("P1_StateDuty_Edit"), "400");
+    EXPECT_EQ(text("P1_StateDuty_Edit"), "2000");
 }
 
 TEST_F(SimpleTab, ClickingAZeroClaimEmptiesItAndShowsTheDutyOfAZeroClaim) {

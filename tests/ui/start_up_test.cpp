@@ -13,7 +13,7 @@ TEST_F(StartUp, FieldsHoldTheOpeningTexts) {
         {"P2_StateDuty_n_Edit", "0"},  {"P2_Add1_Edit", "0"},        {"P2_Add2_Edit", "0"},
         {"P2_Add3_Edit", "0"},         {"P2_Add4_Edit", "0"},        {"P2_Total_Edit", "0"},
         {"P3_Claim1_Edit", ""},        {"P3_StateDuty1_Edit", ""},   {"P3_Claim2_Edit", "0"},
-        {"P3_StateDuty2_Edit", "400"}, {"P3_Additional_Edit", "0"},  {"P4_Claim_Edit", ""},
+        {"P3_StateDuty2_Edit", "4000"},{"P3_Additional_Edit", "0"},  {"P4_Claim_Edit", ""},
         {"P4_StateDuty_Edit", ""},     {"P4_Satisfied_Edit", "0"},   {"P4_Denied_Edit", "0"},
         {"P4_ToPlaintiff_Edit", "0"},  {"P4_ToDefendant_Edit", "0"},
     };

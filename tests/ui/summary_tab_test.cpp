@@ -54,6 +54,6 @@ TEST_F(SummaryTab, ClickedZeroTotalEmptiesAndComesBackOnLeaving) {
     EXPECT_EQ(text("P2_Total_Edit"), "0");
     click("P2_StateDuty_i_Edit");
     tabOut();
-    EXPECT_EQ(text("P2_StateDuty_i_Edit"), "400");
-    EXPECT_EQ(text("P2_Total_Edit"), "400");
+    EXPECT_EQ(text("P2_StateDuty_i_Edit"), "4000");
+    EXPECT_EQ(text("P2_Total_Edit"), "4000");
 }

@@ -42,7 +42,7 @@ TEST_F(SyncTabs, LeavingAnEmptyOrZeroSimpleClaimCopiesNoClaim) {
     type("P1_Claim_Edit", "0");
     tabOut();
     EXPECT_EQ(text("P3_Claim2_Edit"), "0");
-    EXPECT_EQ(text("P3_StateDuty2_Edit"), "400");
+    EXPECT_EQ(text("P3_StateDuty2_Edit"), "4000");
     // A claim like "00" is not the bare zero and is copied.
     retype("P1_Claim_Edit", "00");
     tabOut();

@@ -35,10 +35,6 @@ inline bool IsEmptyOrZeroText(const QString& text) {
     return text.isEmpty() || IsZeroText(text);
 }
 
-// What a duty field holds by default, and what a claim of a bare "0" shows: the
-// customary minimum, as a literal text whatever the regime and options.
-inline const QString kDefaultDutyText = QStringLiteral("400");
-
 // What Ctrl+V puts into an amount field: an amount written as people write them
 // ("1 500 000,00 руб.") in the program's plain form, anything else as it came.
 inline QString PastedAmountText(const QString& clipboard) {

@@ -63,7 +63,7 @@ void TForm1::EmptyZeroOnClick(TEdit* Sender) {
 }
 
 void TForm1::P2_StateDuty_i_EditExit(TEdit* Sender) {
-    if (Sender->text().isEmpty()) Sender->setText(kDefaultDutyText);
+    if (Sender->text().isEmpty()) Sender->setText(ZeroClaimDutyText());
 }
 
 void TForm1::RestoreZeroOnExit(TEdit* Sender) {

@@ -27,7 +27,7 @@
 #include <string_view>
 
 #include "tariff/arith_error.h"
-#include "tariff/duty_explanation.h"
+#include "tariff/filing_text.h"
 #include "tariff/money.h"
 
 namespace {

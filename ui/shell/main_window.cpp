@@ -9,6 +9,10 @@
 #include <QLocale>
 #include <QStatusBar>
 #include <QTabBar>
+#include <string_view>
+#include <utility>
+
+#include "tariff/option_names.h"
 
 #include "ui/shell/artwork.h"
 #include "ui/shell/keyboard_access.h"
@@ -197,10 +201,38 @@ void TForm1::ConnectMenus() {
     connect(mnuCalcType0, &QAction::triggered, this, [this] { mnuCalcType0Click(mnuCalcType0); });
     connect(mnuCalcType1, &QAction::triggered, this, [this] { mnuCalcType0Click(mnuCalcType1); });
     connect(Main_Menu_Help_About, &QAction::triggered, this, &TForm1::Main_Menu_Help_AboutClick);
+    ShowOptionNames();
+    // The form's duty texts stand for the duty of a zero claim; they are written here,
+    // before any handler is connected, as the engine prices one under the options at start.
+    for (TEdit* duty : {P2_StateDuty_i_Edit, P3_StateDuty1_Edit, P3_StateDuty2_Edit, P4_StateDuty_Edit})
+        duty->setText(ZeroClaimDutyText());
     ConnectClaimCalculation();
     int index = 0;
     for (TClickLabel* link : {Link1, Link2, Link3, Link4, Link5, Link6, Link7})
         connect(link, &TClickLabel::Click, this, [this, i = index++] { OpenLink(i); });
+}
+
+void TForm1::ShowOptionNames() {
+    const auto text = [](std::u16string_view name) {
+        return QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+    };
+    P1_SOU_Radio->setText(text(tariff::NamesOf(tariff::Court::General).caption));
+    P1_AS_Radio->setText(text(tariff::NamesOf(tariff::Court::Arbitration).caption));
+    P1_FI_Radio->setText(text(tariff::NamesOf(tariff::Instance::First).caption));
+    P1_AK_Radio->setText(text(tariff::NamesOf(tariff::Instance::Appeal).caption));
+    P1_NI_Radio->setText(text(tariff::NamesOf(tariff::Instance::Cassation).caption));
+    P1_KN_Radio->setText(text(tariff::NamesOf(tariff::Instance::SupremeCourt).caption));
+    P1_UL_Radio->setText(text(tariff::NamesOf(tariff::Payer::LegalEntity).caption));
+    P1_FL_Radio->setText(text(tariff::NamesOf(tariff::Payer::Individual).caption));
+    P1_CourtOrder_CheckBox->setText(text(tariff::kCourtOrderCaption));
+    P1_ConsumerProtection_CheckBox->setText(text(tariff::kConsumerProtectionCaption));
+    // The form places each menu item's accelerator; the words are the table's.
+    for (auto [item, regime] : {std::pair{mnuCalcType0, tariff::Regime::Current},
+                                std::pair{mnuCalcType1, tariff::Regime::Previous}}) {
+        const QString name = text(tariff::RegimeName(regime));
+        const qsizetype mark = item->text().indexOf(u'&');
+        item->setText(mark >= 0 && mark <= name.size() ? name.left(mark) + u'&' + name.mid(mark) : name);
+    }
 }
 
 void TForm1::FormCreate() {

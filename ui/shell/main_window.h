@@ -27,11 +27,16 @@ public:
     // regime. Each claim is priced on a copy (DutyText), so Claim stays as it starts.
     tariff::TDutyParams CurParams;
 
-    // The status-bar names of the two tariff regimes, indexed by CalcType.
+    // The status-bar names of the two tariff regimes, indexed by CalcType; the engine's
+    // table of option names holds them.
     static const QString CalcTypeNames[2];
 
     // The duty of a claim text under the current options, as a duty field shows it.
     QString DutyText(const QString& claimText) const;
+    // The duty of a zero claim under the current options: what a duty field shows for a
+    // claim not yet given ("0" or empty where the rules say so), and before the first
+    // calculation.
+    QString ZeroClaimDutyText() const;
 
     // Calculation steps
     void Recalculation();
@@ -109,6 +114,7 @@ protected:
 private:
     void FormCreate();
     void SetUpWindow();
+    void ShowOptionNames();
     void ConnectHandlers();
     void ConnectAmountFields();
     void ConnectMenus();

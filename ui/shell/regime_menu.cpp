@@ -2,9 +2,22 @@
 
 #include "ui/shell/main_window.h"
 
+#include <string_view>
+
+#include "tariff/option_names.h"
+
+namespace {
+
+QString RegimeText(tariff::Regime regime) {
+    const std::u16string_view name = tariff::RegimeName(regime);
+    return QString::fromUtf16(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+} // namespace
+
 const QString TForm1::CalcTypeNames[2] = {
-    QStringLiteral("период действия: с 09.09.2024"),
-    QStringLiteral("период действия: с 01.01.2005 по 08.09.2024"),
+    RegimeText(tariff::Regime::Current),
+    RegimeText(tariff::Regime::Previous),
 };
 
 void TForm1::mnuCalcType0Click(QAction* Sender) {

@@ -34,7 +34,7 @@ std::optional<tariff::Money> Share(tariff::Money duty, tariff::Money part, tarif
 
 void TForm1::P4_Claim_EditChange() {
     P4_StateDuty_Edit->setText(DutyText(P4_Claim_Edit->text()));
-    if (IsEmptyOrZeroText(P4_Claim_Edit->text())) P4_StateDuty_Edit->setText(kDefaultDutyText);
+    if (IsEmptyOrZeroText(P4_Claim_Edit->text())) P4_StateDuty_Edit->setText(ZeroClaimDutyText());
     Distribution_Recalculation();
     Sync_Tabs();
 }

@@ -10,6 +10,12 @@ QString TForm1::DutyText(const QString& claimText) const {
     return MoneyToQStr(tariff::CalcStateDuty(params));
 }
 
+QString TForm1::ZeroClaimDutyText() const {
+    tariff::TDutyParams params = CurParams;
+    params.Claim = 0;
+    return MoneyToQStr(tariff::CalcStateDuty(params));
+}
+
 void TForm1::Recalculation() {
     // The payer radios start checked without a click, and keep their state while
     // disabled: the option follows the radio on every recalculation.
@@ -17,8 +23,8 @@ void TForm1::Recalculation() {
     P1_StateDuty_Edit->setText(DutyText(P1_Claim_Edit->text()));
     // The refund tab's first duty follows the same options.
     P3_StateDuty1_Edit->setText(DutyText(P3_Claim1_Edit->text()));
-    // A claim typed as the bare "0" shows the customary minimum, whatever the options.
-    if (IsZeroText(P1_Claim_Edit->text())) P1_StateDuty_Edit->setText(kDefaultDutyText);
+    // A claim typed as the bare "0" shows the duty of a zero claim under the options in force.
+    if (IsZeroText(P1_Claim_Edit->text())) P1_StateDuty_Edit->setText(ZeroClaimDutyText());
     // Every option handler and the regime menu end up here.
     RefreshClaimCalculation();
 }
