@@ -4,6 +4,9 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "ui/entry/money_text.h"
 #include "ui/shell/claim_calculation_window.h"
@@ -43,6 +46,10 @@ struct ZeroClaimCase {
 
 constexpr const char* kPlaceNames[] = {"SimpleBareZero", "DistributionZero", "DistributionEmpty",
                                        "SummaryFieldLeftEmpty"};
+
+void PrintTo(const ZeroClaimCase& c, std::ostream* os) {
+    *os << c.options.name << ", " << kPlaceNames[static_cast<int>(c.place)];
+}
 
 std::vector<ZeroClaimCase> AllCases() {
     std::vector<ZeroClaimCase> cases;
