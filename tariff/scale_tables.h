@@ -1,6 +1,6 @@
 #pragma once
-// The tariff tables of both regimes. Internal to the engine: the scale functions price from them
-// and the explanation reads them, so the two cannot tell different stories.
+// The tariff tables of both regimes. Internal to the engine: the one pricing of each regime reads
+// them, for the duty and for its explanation alike.
 
 #include <cstddef>
 #include <cstdint>
