@@ -4,8 +4,8 @@
 // the digits of that line; anything else keeps every digit of the pasted text in
 // its order, and a text without a digit goes in unchanged. Normalising the result
 // again gives the same list lines, except that a number beyond the range of amounts
-// may become the empty line such a cell gives (empty lines at the end aside). A slow input shows up as a libFuzzer
-// timeout.
+// may become the empty line such a cell gives (empty lines at the end aside). A slow input shows up as a
+// libFuzzer timeout.
 
 #include <QString>
 #include <QStringList>

@@ -299,7 +299,8 @@ TEST_F(MassListKeys, CtrlAInTheInputListSelectsEveryLineSoAPasteReplacesThem) {
         typeList("100000\r200000");
         setClipboard(QStringLiteral("300001"));
         pressCtrl(input(), 'A', layout);
-        EXPECT_EQ(input()->textCursor().selectedText(), QStringLiteral("100000\u2029200000")) << LayoutName(layout);
+        EXPECT_EQ(input()->textCursor().selectedText(), QStringLiteral("100000\u2029200000"))
+            << LayoutName(layout);
         EXPECT_EQ(clipboard(), QStringLiteral("300001"));
         pressCtrl(input(), 'V', Layout::Latin);
         EXPECT_EQ(input()->Lines(), QStringList({"300001"})) << LayoutName(layout);

@@ -239,10 +239,10 @@ TEST_F(MenuCommands, CopyPutsTheSimpleDutyOnTheClipboardFromAnyPage) {
 struct WholeCopyCase {
     const char* what;
     const char* item;
-    const char* claim;   // typed into the Simple tab's claim; nullptr: all fields cleared
-    int selectFrom;      // a selection left in the copied field, or -1 for none
+    const char* claim; // typed into the Simple tab's claim; nullptr: all fields cleared
+    int selectFrom;    // a selection left in the copied field, or -1 for none
     int selectLength;
-    int page;            // the page shown when the command runs
+    int page; // the page shown when the command runs
     const char* copied;
 };
 

@@ -73,8 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         NormaliseCase{"empty and text cells", "150000\n\nн/д\n300001\n", u',', "150000\r\n\r\n\r\n300001"},
         NormaliseCase{"English format", "1,500,000.50\r\n2,000,000\r\n", u',', "1500000,50\r\n2000000"},
         NormaliseCase{"German format", "1.500.000,50\n1.500\n", u',', "1500000,50\r\n1,500"},
-        NormaliseCase{"no-break groups and currency marks", "1\u00A0500\u00A0000,00 руб.\n₽2500\n12.5\n", u',',
-                      "1500000,00\r\n2500\r\n12,5"},
+        NormaliseCase{"no-break groups and currency marks", "1\u00A0500\u00A0000,00 руб.\n₽2500\n12.5\n",
+                      u',', "1500000,00\r\n2500\r\n12,5"},
         NormaliseCase{"under the decimal point", "1.500.000,50\n12,5\n", u'.', "1500000.50\r\n12.5"},
         // A cell that is not one amount gives no claim rather than a guessed one.
         NormaliseCase{"document lines", "Итого: 150000 руб.\n250000,50\r\n", u',', "\r\n250000,50"},

@@ -164,10 +164,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "150000\n\nне указана\n1\u00A0500\u00A0000,00\n300001\n",
                    u',',
                    {"150000", "", "", "1500000,00", "300001"}},
-        ColumnCase{"English format", "1,500,000.50\r\n2,000,000\r\n750,000.00\r\n", u',',
+        ColumnCase{"English format",
+                   "1,500,000.50\r\n2,000,000\r\n750,000.00\r\n",
+                   u',',
                    {"1500000,50", "2000000", "750000,00"}},
         ColumnCase{"German format", "1.500.000,50\n2.000.000\n", u',', {"1500000,50", "2000000"}},
-        ColumnCase{"English format under the decimal point", "1,500,000.50\n2,000,000\n", u'.',
+        ColumnCase{"English format under the decimal point",
+                   "1,500,000.50\n2,000,000\n",
+                   u'.',
                    {"1500000.50", "2000000"}},
         // Blanks still separate numbers in the list, so such a cell is no one amount.
         ColumnCase{"several numbers in a cell", "1 500 000\n12,5 и 7\n100000\n", u',', {"", "", "100000"}},
@@ -185,7 +189,8 @@ TEST_F(MassListPaste, WrittenAmountOnOneLineIsOneNumber) {
         input()->setFocus(Qt::MouseFocusReason);
         pressCtrl(input(), 'V', Layout::Latin);
         EXPECT_EQ(input()->Lines(), QStringList({QString::fromLatin1(w.line)})) << w.copied;
-        EXPECT_EQ(result()->Lines(), QStringList({window->DutyText(QString::fromLatin1(w.line))})) << w.copied;
+        EXPECT_EQ(result()->Lines(), QStringList({window->DutyText(QString::fromLatin1(w.line))}))
+            << w.copied;
     }
 }
 

@@ -75,9 +75,10 @@ std::optional<QString> WholeAmount(QStringView line, char16_t separator) {
     for (qsizetype i = 1; i + 1 < line.size(); ++i)
         if (line[i] == u' ' && IsDigit(line[i - 1].unicode()) && IsDigit(line[i + 1].unicode()))
             return std::nullopt;
-    const std::optional<std::u16string> plain = tariff::PlainAmount(
-        std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()), static_cast<std::size_t>(line.size())),
-        separator);
+    const std::optional<std::u16string> plain =
+        tariff::PlainAmount(std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()),
+                                                static_cast<std::size_t>(line.size())),
+                            separator);
     if (!plain || !IsListForm(*plain, separator)) return std::nullopt;
     return QString::fromStdU16String(*plain);
 }

@@ -43,7 +43,8 @@ private:
     Options options_;
     std::uint64_t resultsGeneration_ = 0;
     // One entry per text line of the input list, its final empty line included.
-    std::vector<std::optional<tariff::Money>> claims_; // nothing: the line holds no amount
+    // Nothing for a line that holds no amount.
+    std::vector<std::optional<tariff::Money>> claims_;
     std::vector<std::uint8_t> priced_; // the result line holds this line's duty
     std::vector<std::uint8_t> unread_; // the claim is not read from the line's text yet
 };
