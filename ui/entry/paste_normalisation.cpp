@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tariff/money.h"
 #include "tariff/written_amount.h"
 
 namespace entry {
@@ -72,13 +73,17 @@ bool IsListForm(std::u16string_view amount, char16_t separator) {
 // it always has in the list ("12 500" is two), and a negative amount or one written
 // with an exponent is no claim the list could hold.
 std::optional<QString> WholeAmount(QStringView line, char16_t separator) {
+    const std::u16string_view text(reinterpret_cast<const char16_t*>(line.utf16()),
+                                   static_cast<std::size_t>(line.size()));
+    // Most cells are already in the list's form: they need only be within range.
+    if (IsListForm(text, separator)) {
+        if (!tariff::ReadMoney(text, separator)) return std::nullopt;
+        return line.toString();
+    }
     for (qsizetype i = 1; i + 1 < line.size(); ++i)
         if (line[i] == u' ' && IsDigit(line[i - 1].unicode()) && IsDigit(line[i + 1].unicode()))
             return std::nullopt;
-    const std::optional<std::u16string> plain =
-        tariff::PlainAmount(std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()),
-                                                static_cast<std::size_t>(line.size())),
-                            separator);
+    const std::optional<std::u16string> plain = tariff::PlainAmount(text, separator);
     if (!plain || !IsListForm(*plain, separator)) return std::nullopt;
     return QString::fromStdU16String(*plain);
 }
