@@ -75,6 +75,36 @@ TEST_F(AmountFields, OtherControlKeysNeitherEditNorTouchTheClipboard) {
     EXPECT_EQ(clipboard(), QStringLiteral("на месте"));
 }
 
+// Ctrl+A selects the whole field, also as the Russian layout delivers it (Ctrl+Ф), so
+// that the next key typed replaces the whole amount. It changes nothing else.
+class CtrlASelectsAll : public AmountFields, public ::testing::WithParamInterface<Layout> {};
+
+TEST_P(CtrlASelectsAll, InEveryAmountField) {
+    type("P1_Claim_Edit", "150000");
+    for (const AmountField& f : kAmountFields) {
+        showPage(f.page);
+        TEdit* field = edit(f.name);
+        field->setFocus(Qt::MouseFocusReason);
+        field->end(false);
+        const QString before = field->text();
+        setClipboard(QStringLiteral("на месте"));
+        pressCtrl(field, 'A', GetParam());
+        EXPECT_EQ(field->selectedText(), before) << f.name;
+        EXPECT_EQ(field->text(), before) << f.name;
+        EXPECT_EQ(clipboard(), QStringLiteral("на месте")) << f.name;
+        // A digit typed now replaces the amount rather than join it (a field's own
+        // handler may then rewrite it, as the refused part is).
+        QTest::keyClicks(field, "7");
+        if (field->isReadOnly())
+            EXPECT_EQ(field->text(), before) << f.name;
+        else
+            EXPECT_NE(field->text(), before + QStringLiteral("7")) << f.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CtrlASelectsAll, ::testing::ValuesIn(kLayouts),
+                         [](const ::testing::TestParamInfo<Layout>& p) { return LayoutName(p.param); });
+
 struct PasteCase {
     Layout layout;
     const char* clipboard;
@@ -261,6 +291,21 @@ TEST_F(MassListKeys, InputListTakesDigitsSeparatorAndLineBreaksOnly) {
     EXPECT_EQ(input()->Lines(), QStringList({"10,00", "2,5", "200000"}));
     EXPECT_EQ(input()->blockCount(), 3);
     EXPECT_EQ(result()->Lines(), QStringList({"4000", "4000", "7000"}));
+}
+
+TEST_F(MassListKeys, CtrlAInTheInputListSelectsEveryLineSoAPasteReplacesThem) {
+    for (const Layout layout : kLayouts) {
+        input()->ClearSilently();
+        typeList("100000\r200000");
+        setClipboard(QStringLiteral("300001"));
+        pressCtrl(input(), 'A', layout);
+        EXPECT_EQ(input()->textCursor().selectedText(), QStringLiteral("100000\u2029200000"))
+            << LayoutName(layout);
+        EXPECT_EQ(clipboard(), QStringLiteral("300001"));
+        pressCtrl(input(), 'V', Layout::Latin);
+        EXPECT_EQ(input()->Lines(), QStringList({"300001"})) << LayoutName(layout);
+        EXPECT_EQ(result()->Lines(), QStringList({"10000,03"})) << LayoutName(layout);
+    }
 }
 
 TEST_F(MassListKeys, CtrlCInTheInputListCopiesEveryLine) {

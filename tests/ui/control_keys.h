@@ -1,5 +1,5 @@
 #pragma once
-// Ctrl+V and Ctrl+C the way different keyboards deliver them, and a character
+// Ctrl+V, Ctrl+C and Ctrl+A the way different keyboards deliver them, and a character
 // that QTest::keyClicks cannot type (it knows only Latin-1).
 
 #include <QApplication>
@@ -24,25 +24,32 @@ inline const char* LayoutName(Layout layout) {
     return "";
 }
 
-// Presses and releases Ctrl with the key that carries `letter` ('V' or 'C').
+// Presses and releases Ctrl with the key that carries `letter` ('V', 'C' or 'A').
 inline void pressCtrl(QWidget* widget, char letter, Layout layout) {
-    const bool v = letter == 'V';
+    Qt::Key latin = Qt::Key_A;
+    char16_t cyrillic = u'ф';
+    if (letter == 'V') {
+        latin = Qt::Key_V;
+        cyrillic = u'м';
+    } else if (letter == 'C') {
+        latin = Qt::Key_C;
+        cyrillic = u'с';
+    }
     switch (layout) {
     case Layout::Latin:
-        QTest::keyClick(widget, v ? Qt::Key_V : Qt::Key_C, Qt::ControlModifier);
+        QTest::keyClick(widget, latin, Qt::ControlModifier);
         break;
     case Layout::ControlChar: {
-        const Qt::Key key = v ? Qt::Key_V : Qt::Key_C;
-        const QString text(QChar(v ? 22 : 3));
-        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier, text);
+        const QString text(QChar(static_cast<char16_t>(latin - Qt::Key_A + 1)));
+        QKeyEvent press(QEvent::KeyPress, latin, Qt::ControlModifier, text);
         QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::ControlModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, latin, Qt::ControlModifier, text);
         QApplication::sendEvent(widget, &release);
         break;
     }
     case Layout::Cyrillic: {
-        const auto key = static_cast<Qt::Key>(v ? 0x041C : 0x0421);
-        const QString text = v ? QStringLiteral("м") : QStringLiteral("с");
+        const auto key = static_cast<Qt::Key>(QChar(cyrillic).toUpper().unicode());
+        const QString text(QChar{cyrillic});
         QTest::sendKeyEvent(QTest::Press, widget, key, text, Qt::ControlModifier);
         QTest::sendKeyEvent(QTest::Release, widget, key, text, Qt::ControlModifier);
         break;

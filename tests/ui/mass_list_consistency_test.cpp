@@ -10,11 +10,17 @@
 
 namespace {
 
-// Every line priced afresh, as the straightforward recalculation does it.
+// Every line priced afresh, as the straightforward recalculation does it; a line
+// that holds no amount gets no duty.
 QStringList PricedAfresh(const QStringList& lines, tariff::TDutyParams params, bool courtOrder, bool option) {
     QStringList duties;
     for (const QString& line : lines) {
-        params.Claim = QStrToMoney(line);
+        const std::optional<tariff::Money> claim = QReadMoney(line);
+        if (!claim) {
+            duties.append(QString());
+            continue;
+        }
+        params.Claim = *claim;
         if (courtOrder && option && params.Claim > tariff::kCourtOrderClaimLimit) params.CourtOrder = 0;
         duties.append(MoneyToQStr(tariff::CalcStateDuty(params)));
         params.CourtOrder = courtOrder ? 1 : 0;

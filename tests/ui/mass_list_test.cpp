@@ -1,6 +1,8 @@
 // The mass list: a column of claims priced line by line.
 
 #include <QAccessible>
+#include <QTextBlock>
+#include <vector>
 
 #include "window_fixture.h"
 
@@ -17,11 +19,52 @@ protected:
     QStringList results() const { return lineView("P1_MassResult_Memo")->Lines(); }
 };
 
-TEST_F(MassList, EachLineGetsItsDutyAndEmptyOrForeignLinesCountAsZero) {
-    typeLines({"100000", "", "300001", "12 34"});
-    // The blank inside "12 34" cannot be typed; a pasted one makes the line unreadable.
-    memo("P1_MassCalc_Memo")->setPlainText(QStringLiteral("100000\n\n300001\n12 34"));
-    EXPECT_EQ(results(), QStringList({"4000", "4000", "10000,03", "4000"}));
+// A line that holds no amount is no claim: it gets an empty result line, so the
+// lists stay aligned and no duty stands beside nothing.
+struct NoClaimCase {
+    const char* what;
+    const char* list; // UTF-8, lines separated by "\n"
+    std::vector<const char*> results;
+};
+
+void PrintTo(const NoClaimCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class MassListNoClaim : public MassList, public ::testing::WithParamInterface<NoClaimCase> {};
+
+TEST_P(MassListNoClaim, LineWithoutAnAmountGetsAnEmptyResultLine) {
+    const NoClaimCase& c = GetParam();
+    // Texts the key filter would not let in arrive by a paste or a drop.
+    memo("P1_MassCalc_Memo")->setPlainText(QString::fromUtf8(c.list));
+    QStringList expected;
+    for (const char* line : c.results) expected.append(QString::fromUtf8(line));
+    EXPECT_EQ(results(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, MassListNoClaim,
+    ::testing::Values(NoClaimCase{"empty line between claims", "100000\n\n300001", {"4000", "", "10000,03"}},
+                      NoClaimCase{"empty lines only", "\n\n", {"", ""}},
+                      NoClaimCase{"blank inside the number", "12 34\n300001", {"", "10000,03"}},
+                      NoClaimCase{"letters", "сто тысяч\n100000", {"", "4000"}},
+                      NoClaimCase{"beyond the range of amounts", "99999999999999999999", {""}},
+                      // A zero written as such is a claim of zero and keeps its duty.
+                      NoClaimCase{"zero", "0\n0,00", {"4000", "4000"}},
+                      // The break after the last line makes no line at all.
+                      NoClaimCase{"final line break", "100000\n", {"4000"}}));
+
+TEST_F(MassList, LineEmptiedAndRefilledLosesAndRegainsItsDuty) {
+    typeLines({"100000", "25", "300001"});
+    TMemo* input = memo("P1_MassCalc_Memo");
+    QTextCursor line(input->document()->findBlockByNumber(1));
+    line.movePosition(QTextCursor::EndOfBlock);
+    input->setTextCursor(line);
+    QTest::keyClick(input, Qt::Key_Backspace);
+    QTest::keyClick(input, Qt::Key_Backspace);
+    EXPECT_EQ(results(), QStringList({"4000", "", "10000,03"}));
+    QTest::keyClicks(input, "0");
+    EXPECT_EQ(results(), QStringList({"4000", "4000", "10000,03"}));
 }
 
 TEST_F(MassList, FinalLineBreakAddsNoLineUntilSomethingIsTyped) {
@@ -79,10 +122,10 @@ TEST_F(MassList, ResultListReadsOutToAssistiveTechnology) {
 }
 
 TEST_F(MassList, TextReadsTheLinesAsTheyArePriced) {
-    // A no-break space is no blank to the amount reader: the line is a zero claim, and
+    // A no-break space is no blank to the amount reader: the line holds no amount, and
     // the list's text must not turn it into a line that reads as 5.
     const QString line = QStringLiteral("5") + QChar(0x00A0);
     memo("P1_MassCalc_Memo")->setPlainText(line + QStringLiteral("\n300001"));
-    EXPECT_EQ(results(), QStringList({"4000", "10000,03"}));
+    EXPECT_EQ(results(), QStringList({"", "10000,03"}));
     EXPECT_EQ(memo("P1_MassCalc_Memo")->toPlainText(), line + QStringLiteral("\n300001"));
 }

@@ -228,42 +228,72 @@ TEST_F(MenuCommands, CopyPutsTheSimpleDutyOnTheClipboardFromAnyPage) {
     setClipboard(QStringLiteral("прежнее"));
     trigger("Main_Menu_Calculation_Copy");
     EXPECT_EQ(clipboard(), "5500");
-    // The duty is left selected, so copying the selection gives it again.
+    // The duty item copies the same duty.
     setClipboard(QStringLiteral("прежнее"));
     trigger("N8");
     EXPECT_EQ(clipboard(), "5500");
 }
 
-TEST_F(MenuCommands, ClaimCopyTakesOnlyWhatIsSelected) {
-    type("P1_Claim_Edit", "150000");
-    // The caret after typing selects nothing: the clipboard stays as it was.
-    tabOut();
-    setClipboard(QStringLiteral("прежнее"));
-    trigger("N7");
-    EXPECT_EQ(clipboard(), QStringLiteral("прежнее"));
-    // A selection survives leaving the field.
-    edit("P1_Claim_Edit")->setFocus(Qt::MouseFocusReason);
-    edit("P1_Claim_Edit")->setSelection(1, 3);
-    tabOut();
-    trigger("N7");
-    EXPECT_EQ(clipboard(), "500");
+// The two copy commands copy what they name, whole, whatever part of it happens
+// to be selected; an empty field gives an empty text, as Ctrl+C in the field does.
+struct WholeCopyCase {
+    const char* what;
+    const char* item;
+    const char* claim; // typed into the Simple tab's claim; nullptr: all fields cleared
+    int selectFrom;    // a selection left in the copied field, or -1 for none
+    int selectLength;
+    int page; // the page shown when the command runs
+    const char* copied;
+};
+
+void PrintTo(const WholeCopyCase& c, std::ostream* os) {
+    *os << c.item << ", " << c.what;
 }
 
-TEST_F(MenuCommands, DutyCopyTakesTheSelectionUntilTheDutyIsRewritten) {
+class WholeCopyCommand : public MenuCommands, public ::testing::WithParamInterface<WholeCopyCase> {};
+
+TEST_P(WholeCopyCommand, CopiesTheWholeFieldWhateverIsSelected) {
+    const WholeCopyCase& c = GetParam();
+    const bool claimItem = QString::fromLatin1(c.item) == QStringLiteral("N7");
+    const char* field = claimItem ? "P1_Claim_Edit" : "P1_StateDuty_Edit";
     type("P1_Claim_Edit", "150000");
-    // Tabbing into the duty selects all of it.
+    if (c.claim == nullptr)
+        trigger("Main_Menu_Calculation_Clear");
+    else
+        retype("P1_Claim_Edit", QString::fromLatin1(c.claim));
+    edit(field)->setFocus(Qt::MouseFocusReason);
+    if (c.selectFrom >= 0)
+        edit(field)->setSelection(c.selectFrom, c.selectLength);
+    else
+        edit(field)->deselect();
     tabOut();
-    ASSERT_EQ(QApplication::focusWidget(), edit("P1_StateDuty_Edit"));
-    click("P1_Claim_Edit");
+    if (c.page != 0) showPage(c.page);
     setClipboard(QStringLiteral("прежнее"));
+    trigger(c.item);
+    EXPECT_EQ(clipboard(), QString::fromLatin1(c.copied));
+    EXPECT_EQ(window->findChild<TEdit*>(QString::fromLatin1(field))->text(), QString::fromLatin1(c.copied));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, WholeCopyCommand,
+    ::testing::Values(WholeCopyCase{"part of the claim selected", "N7", "1500000,5", 7, 3, 0, "1500000,5"},
+                      WholeCopyCase{"nothing selected", "N7", "150000", -1, 0, 0, "150000"},
+                      WholeCopyCase{"from the distribution page", "N7", "150000", 1, 2, 3, "150000"},
+                      WholeCopyCase{"empty claim", "N7", nullptr, -1, 0, 0, ""},
+                      WholeCopyCase{"part of the duty selected", "N8", "150000", 1, 2, 0, "5500"},
+                      WholeCopyCase{"nothing selected", "N8", "150000", -1, 0, 0, "5500"},
+                      WholeCopyCase{"from the summary page", "N8", "150000", -1, 0, 1, "5500"},
+                      WholeCopyCase{"empty duty", "N8", nullptr, -1, 0, 0, ""}));
+
+// A new duty written into the field is what the command copies next.
+TEST_F(MenuCommands, DutyCopyFollowsTheDutyShown) {
+    type("P1_Claim_Edit", "150000");
     trigger("N8");
     EXPECT_EQ(clipboard(), "5500");
-    // A new duty written into the field replaces the old one and its selection.
     QTest::keyClicks(edit("P1_Claim_Edit"), "0");
-    ASSERT_NE(text("P1_StateDuty_Edit"), "5500");
-    setClipboard(QStringLiteral("прежнее"));
+    ASSERT_EQ(text("P1_StateDuty_Edit"), "30000");
     trigger("N8");
-    EXPECT_EQ(clipboard(), QStringLiteral("прежнее"));
+    EXPECT_EQ(clipboard(), "30000");
 }
 
 TEST_F(MenuCommands, ClaimAndDutyCopiedAsTwoLines) {

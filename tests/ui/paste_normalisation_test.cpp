@@ -37,7 +37,15 @@ INSTANTIATE_TEST_SUITE_P(
         NormaliseCase{"two points", "1.2.3", u',', "1,2\r\n3"}, NormaliseCase{"minus", "-300", u',', "300"},
         NormaliseCase{"trailing point", "5.", u',', "5"}, NormaliseCase{"leading comma", ",5", u',', "5"},
         NormaliseCase{"comma then point", "5,5.5", u',', "5,5\r\n5"},
-        NormaliseCase{"document lines", "Итого: 150000 руб.\n250000,50\r\n", u',', "150000\r\n250000,50"},
+        // Written amounts read whole, on a line of their own.
+        NormaliseCase{"group commas and a point", "1,500,000.50", u',', "1500000,50"},
+        NormaliseCase{"group points and a comma", "1.500.000,50", u',', "1500000,50"},
+        NormaliseCase{"group commas only", "1,500,000\r\n", u',', "1500000"},
+        NormaliseCase{"no-break groups and currency", "1\u00A0500\u00A0000,00 руб.", u',', "1500000,00"},
+        // Rows of tab-separated cells keep every number, and a row that is one
+        // written amount is that amount.
+        NormaliseCase{"rows of cells", "1,500,000.50\t7\n8\t9", u',', "1,500\r\n000,50\r\n7\r\n8\r\n9"},
+        NormaliseCase{"row of one written amount", "1.500.000,50\t\n7\t8", u',', "1500000,50\r\n7\r\n8"},
         // Without a digit there is nothing to keep, and the text goes in as it was.
         NormaliseCase{"no digit", "нет суммы", u',', "нет суммы"}, NormaliseCase{"empty", "", u',', ""},
         // Only ASCII digits count: others would not parse as an amount.
@@ -46,6 +54,40 @@ INSTANTIATE_TEST_SUITE_P(
         // Under a point separator the comma gives way to the point.
         NormaliseCase{"point separator", "12,5; 7", u'.', "12.5\r\n7"},
         NormaliseCase{"point separator two marks", "1,2.3", u'.', "1.2\r\n3"}));
+
+// A column (several lines, no tab) keeps its rows: one line per pasted line, the
+// amount a line reads as whole, or an empty line for a line that reads as none.
+class ColumnPasteNormalisation : public PasteNormalisation {};
+
+TEST_P(ColumnPasteNormalisation, KeepsOneLinePerRow) {
+    const NormaliseCase& c = GetParam();
+    EXPECT_EQ(entry::NormalisePastedText(QString::fromUtf8(c.pasted), QChar(c.separator)),
+              QString::fromUtf8(c.kept))
+        << c.pasted;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ColumnPasteNormalisation,
+    ::testing::Values(
+        // As a spreadsheet copies a column: a line break after every cell.
+        NormaliseCase{"empty and text cells", "150000\n\nн/д\n300001\n", u',', "150000\r\n\r\n\r\n300001"},
+        NormaliseCase{"English format", "1,500,000.50\r\n2,000,000\r\n", u',', "1500000,50\r\n2000000"},
+        NormaliseCase{"German format", "1.500.000,50\n1.500\n", u',', "1500000,50\r\n1,500"},
+        NormaliseCase{"no-break groups and currency marks", "1\u00A0500\u00A0000,00 руб.\n₽2500\n12.5\n",
+                      u',', "1500000,00\r\n2500\r\n12,5"},
+        NormaliseCase{"under the decimal point", "1.500.000,50\n12,5\n", u'.', "1500000.50\r\n12.5"},
+        // A cell that is not one amount gives no claim rather than a guessed one.
+        NormaliseCase{"document lines", "Итого: 150000 руб.\n250000,50\r\n", u',', "\r\n250000,50"},
+        NormaliseCase{"thousands apart", "1 500 000\n7\n", u',', "\r\n7"},
+        NormaliseCase{"two numbers", "12.5; 7\n8", u',', "\r\n8"},
+        NormaliseCase{"negative", "-300\n5", u',', "\r\n5"},
+        NormaliseCase{"exponent", "1e3\n5", u',', "\r\n5"},
+        NormaliseCase{"beyond the range of amounts", "99999999999999999999\n5", u',', "\r\n5"},
+        NormaliseCase{"no digit at all", "нет\nсуммы\n", u',', "\r\n"},
+        // Every kind of line break ends a row.
+        NormaliseCase{"other line breaks", "100\r200\u2028300\u2029400", u',', "100\r\n200\r\n300\r\n400"},
+        // An empty row at the end is the list's final empty line.
+        NormaliseCase{"empty last cell", "100\n\n", u',', "100\r\n"}));
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QMenu>
 #include <QMimeData>
+#include <vector>
 
 #include "control_keys.h"
 #include "window_fixture.h"
@@ -121,6 +122,77 @@ TEST_P(MassListPasteGesture, KeepsOnlyTheNumbersAndRecalculates) {
 INSTANTIATE_TEST_SUITE_P(Gestures, MassListPasteGesture,
                          ::testing::Values(Gesture::CtrlV, Gesture::CtrlVCyrillic, Gesture::ShiftInsert,
                                            Gesture::ContextMenu, Gesture::Drop));
+
+// A column copied from a spreadsheet comes back beside its own rows: one list line
+// per cell, an empty line (and an empty result) for a cell without an amount.
+struct ColumnCase {
+    const char* what;
+    const char* clipboard; // UTF-8, as the spreadsheet put it there
+    char16_t separator;
+    std::vector<const char*> lines;
+};
+
+void PrintTo(const ColumnCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class MassListColumnPaste : public MassListPaste, public ::testing::WithParamInterface<ColumnCase> {};
+
+TEST_P(MassListColumnPaste, EveryCellGetsItsOwnLineAndResult) {
+    const ColumnCase& c = GetParam();
+    tariff::SetDecimalSeparator(c.separator);
+    // Whatever the list held is replaced: Ctrl+A, then Ctrl+V.
+    typeList("777\r888");
+    copyFromDocument(QString::fromUtf8(c.clipboard));
+    pressCtrl(input(), 'A', Layout::Cyrillic);
+    pressCtrl(input(), 'V', Layout::Latin);
+    QStringList lines;
+    QStringList duties;
+    for (const char* line : c.lines) {
+        lines.append(QString::fromUtf8(line));
+        duties.append(lines.last().isEmpty() ? QString() : window->DutyText(lines.last()));
+    }
+    EXPECT_EQ(input()->Lines(), lines);
+    EXPECT_EQ(result()->Lines(), duties);
+    expectClipboardUntouched(QString::fromUtf8(c.clipboard));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, MassListColumnPaste,
+    ::testing::Values(
+        ColumnCase{"an empty and a text cell",
+                   "150000\n\nне указана\n1\u00A0500\u00A0000,00\n300001\n",
+                   u',',
+                   {"150000", "", "", "1500000,00", "300001"}},
+        ColumnCase{"English format",
+                   "1,500,000.50\r\n2,000,000\r\n750,000.00\r\n",
+                   u',',
+                   {"1500000,50", "2000000", "750000,00"}},
+        ColumnCase{"German format", "1.500.000,50\n2.000.000\n", u',', {"1500000,50", "2000000"}},
+        ColumnCase{"English format under the decimal point",
+                   "1,500,000.50\n2,000,000\n",
+                   u'.',
+                   {"1500000.50", "2000000"}},
+        // Blanks still separate numbers in the list, so such a cell is no one amount.
+        ColumnCase{"several numbers in a cell", "1 500 000\n12,5 и 7\n100000\n", u',', {"", "", "100000"}},
+        ColumnCase{"a negative and an exponent", "-300\n1e3\n100000\n", u',', {"", "", "100000"}}));
+
+TEST_F(MassListPaste, WrittenAmountOnOneLineIsOneNumber) {
+    struct Written {
+        const char* copied;
+        const char* line;
+    };
+    for (const Written w : {Written{"1,500,000.50", "1500000,50"}, Written{"1.500.000,50", "1500000,50"},
+                            Written{"1,500,000 руб.", "1500000"}}) {
+        input()->ClearSilently();
+        copyFromDocument(QString::fromUtf8(w.copied));
+        input()->setFocus(Qt::MouseFocusReason);
+        pressCtrl(input(), 'V', Layout::Latin);
+        EXPECT_EQ(input()->Lines(), QStringList({QString::fromLatin1(w.line)})) << w.copied;
+        EXPECT_EQ(result()->Lines(), QStringList({window->DutyText(QString::fromLatin1(w.line))}))
+            << w.copied;
+    }
+}
 
 TEST_F(MassListPaste, FirstPastedNumberJoinsTheLineAtTheCaret) {
     typeList("100000\r200");

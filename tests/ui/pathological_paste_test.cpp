@@ -75,28 +75,31 @@ protected:
 
 // The list keeps a pasted line to as many characters as a line edit holds: laying
 // out one wrapped line costs the square of its length.
-TEST_F(PathologicalPaste, TenMegabytesOfDigitsMakeOneLineOfAZeroClaim) {
+TEST_F(PathologicalPaste, TenMegabytesOfDigitsMakeOneLineWithoutAClaim) {
     const QString digits = TenMegabytesOfDigits();
     QApplication::clipboard()->setText(digits);
     pasteInto(input(), "list_10MB_digits");
     const QStringList lines = input()->Lines();
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0] == digits.left(32767));
-    EXPECT_EQ(results()->Lines(), QStringList({dutyOf(0)}));
+    // Beyond the range of amounts the line is no claim, and gets no duty.
+    EXPECT_EQ(results()->Lines(), QStringList({QString()}));
     expectWindowStillWorks();
 }
 
-TEST_F(PathologicalPaste, MegabyteWithoutADigitGoesInAsItIsAndPricesAsZeroClaims) {
+// A document's lines are a column whose cells hold no amount: each becomes an empty
+// line with an empty result, and the list keeps the document's rows.
+TEST_F(PathologicalPaste, MegabyteWithoutADigitGoesInAsEmptyLinesWithoutDuties) {
     const QString prose = MegabyteWithoutADigit();
     QApplication::clipboard()->setText(prose);
     pasteInto(input(), "list_1MB_no_digit");
-    QString expected = prose;
-    expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    EXPECT_TRUE(input()->toPlainText() == expected);
+    // The break after the last line is no row; the last row, empty, is the list's
+    // final empty line.
+    const qsizetype rows = prose.count(QStringLiteral("\r\n"));
+    EXPECT_TRUE(input()->toPlainText() == QString(rows - 1, u'\n'));
     const QStringList priced = results()->Lines();
-    const qsizetype lines = expected.count(u'\n');
-    ASSERT_EQ(priced.size(), lines);
-    EXPECT_EQ(priced.count(dutyOf(0)), lines);
+    ASSERT_EQ(priced.size(), rows - 1);
+    EXPECT_EQ(priced.count(QString()), rows - 1);
     expectWindowStillWorks();
 }
 

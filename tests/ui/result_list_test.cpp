@@ -9,6 +9,7 @@
 #include <functional>
 #include <string_view>
 
+#include "control_keys.h"
 #include "window_fixture.h"
 
 namespace {
@@ -122,7 +123,21 @@ TEST_F(ResultList, DoubleClickTakesTheWholeAmountOfItsLine) {
 TEST_F(ResultList, SelectAllThenCopyTakesEveryLine) {
     fillList({"100000", "", "300001"});
     withContextMenu(onLine(0, false), [](QMenu* menu) { choose(menu, QStringLiteral("Выделить все")); });
-    EXPECT_EQ(copyThroughMenu(), QStringLiteral("4000\n4000\n10000,03"));
+    // The empty line is no claim, and its result line is empty too.
+    EXPECT_EQ(copyThroughMenu(), QStringLiteral("4000\n\n10000,03"));
+}
+
+// Ctrl+A selects every line, from the Latin layout and from the Russian one (Ctrl+Ф).
+TEST_F(ResultList, CtrlASelectsEveryLine) {
+    fillList({"100000", "", "300001"});
+    for (const Layout layout : {Layout::Latin, Layout::ControlChar, Layout::Cyrillic}) {
+        QTest::mouseDClick(surface(), Qt::LeftButton, {}, onLine(2, false));
+        ASSERT_EQ(copyThroughMenu(), QStringLiteral("10000,03"));
+        results()->setFocus(Qt::MouseFocusReason);
+        pressCtrl(results(), 'A', layout);
+        EXPECT_EQ(copyThroughMenu(), QStringLiteral("4000\n\n10000,03")) << LayoutName(layout);
+        EXPECT_EQ(results()->Lines(), QStringList({"4000", "", "10000,03"}));
+    }
 }
 
 TEST_F(ResultList, SelectionShrinksWithTheList) {

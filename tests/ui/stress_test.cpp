@@ -581,9 +581,11 @@ protected:
                                  find<QCheckBox>("CorrectCourtOptionFor500")->isChecked();
         for (qsizetype i = 0; i < input.size(); ++i) {
             tariff::TDutyParams p = line;
-            p.Claim = QStrToMoney(input[i]);
+            const std::optional<tariff::Money> claim = QReadMoney(input[i]);
+            p.Claim = claim.value_or(0);
             if (claimOption && p.Claim > tariff::kCourtOrderClaimLimit) p.CourtOrder = 0;
-            const QString expected = MoneyToQStr(tariff::CalcStateDuty(p));
+            // A line that holds no amount is no claim and gets no duty.
+            const QString expected = claim ? MoneyToQStr(tariff::CalcStateDuty(p)) : QString();
             if (result[i] != expected) {
                 problems_.push_back("result line " + std::to_string(i) + " for " + Shown(input[i]) +
                                     " shows " + Shown(result[i]) + ", not " + Shown(expected));

@@ -164,4 +164,26 @@ own_clipboard "1${nbsp}500${nbsp}000,00"$'\r\n'"2${nbsp}000${nbsp}000,00"
 key ctrl+shift+Tab Tab Tab Tab Tab Tab Tab ctrl+v Tab ctrl+c
 expect_clipboard "a pasted column of amounts is priced line by line" $'30000\r\n35000\r\n'
 
+# A column in the English format, as a spreadsheet copies it (a line break after
+# every cell): each cell is one whole amount. Ctrl+A and Ctrl+V replace the list.
+own_clipboard $'1,500,000.50\n2,000,000\n'
+key shift+Tab ctrl+a ctrl+v ctrl+c
+expect_clipboard "a column in the English format goes in as whole amounts" $'1500000,50\r\n2000000'
+key Tab ctrl+a ctrl+c
+expect_clipboard "the duties of the English column" $'30000\r\n35000\r\n'
+
+# The round trip, under the Russian layout (Ctrl+Ф selects all): a column with an
+# empty and a text cell, pasted over the list, and the results copied back. Each
+# result must stand on its cell's row, an empty one beside the cells without an
+# amount, so that pasted beside the column it lines up row for row.
+setxkbmap -layout ru
+cells=("150000" "" "не указана" "1${nbsp}500${nbsp}000,00" "300001" "2000000")
+duties=("5500" "" "" "30000" "10000,03" "35000")
+column=$(printf '%s\n' "${cells[@]}")$'\n'
+own_clipboard "$column"
+key shift+Tab ctrl+Cyrillic_ef ctrl+Cyrillic_em Tab ctrl+Cyrillic_ef ctrl+Cyrillic_es
+# The result list copies every line with its line break: one per cell, in order.
+expected=$(printf '%s\r\n' "${duties[@]}"; printf x)
+expect_clipboard "the results of a column with an empty and a text cell line up with its rows" "${expected%x}"
+
 echo "PASS"

@@ -10,6 +10,7 @@ KeysDown g_keysDown;
 // Latin key while Ctrl is held, but not on every platform.
 constexpr int kCyrillicEm = 0x041C;
 constexpr int kCyrillicEs = 0x0421;
+constexpr int kCyrillicEf = 0x0424;
 
 bool IsKeyV(const QKeyEvent& e) {
     return e.key() == Qt::Key_V || e.key() == kCyrillicEm;
@@ -17,11 +18,15 @@ bool IsKeyV(const QKeyEvent& e) {
 bool IsKeyC(const QKeyEvent& e) {
     return e.key() == Qt::Key_C || e.key() == kCyrillicEs;
 }
+bool IsKeyA(const QKeyEvent& e) {
+    return e.key() == Qt::Key_A || e.key() == kCyrillicEf;
+}
 
 // The control character that Ctrl+key types, for keys that have one.
 char16_t ControlCharacter(const QKeyEvent& e) {
     if (IsKeyV(e)) return 22;
     if (IsKeyC(e)) return 3;
+    if (IsKeyA(e)) return 1;
     const int key = e.key();
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char16_t>(key - Qt::Key_A + 1);
     const QString text = e.text();
@@ -39,6 +44,7 @@ std::optional<TypedChar> TranslateKey(const QKeyEvent& event) {
     typed.down.control = control;
     typed.down.v = IsKeyV(event);
     typed.down.c = IsKeyC(event);
+    typed.down.a = IsKeyA(event);
 
     switch (event.key()) {
     case Qt::Key_Backspace:

@@ -13,6 +13,7 @@ struct KeysDown {
     bool control = false;
     bool v = false; // the key that carries V (М on a Russian layout)
     bool c = false; // the key that carries C (С on a Russian layout)
+    bool a = false; // the key that carries A (Ф on a Russian layout)
 };
 
 struct TypedChar {

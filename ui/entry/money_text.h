@@ -17,6 +17,11 @@ inline tariff::Money QStrToMoney(const QString& text) {
     return tariff::StrToMoney(U16View(text));
 }
 
+// The amount a text reads as, or nothing for an empty or unreadable text.
+inline std::optional<tariff::Money> QReadMoney(const QString& text) {
+    return tariff::ReadMoney(U16View(text));
+}
+
 // Whether a text is an amount at all; an empty or unreadable text counts as 0.
 inline bool ReadsAsAmount(const QString& text) {
     return tariff::ReadMoney(U16View(text)).has_value();

@@ -59,6 +59,12 @@ qsizetype TLineView::LineCount() const {
     return shown_;
 }
 
+void TLineView::SelectAll() {
+    anchor_ = Spot{};
+    caret_ = EndOfLines();
+    viewport()->update();
+}
+
 void TLineView::ChangedFromOutside() {
     ++viewGeneration_;
     UpdateScrollBar();
@@ -251,11 +257,7 @@ void TLineView::contextMenuEvent(QContextMenuEvent* event) {
     QAction* copy = menu.addAction(QStringLiteral("Копировать"), this,
                                    [this] { QApplication::clipboard()->setText(SelectedText()); });
     copy->setEnabled(!SelectedText().isEmpty());
-    QAction* all = menu.addAction(QStringLiteral("Выделить все"), this, [this] {
-        anchor_ = Spot{};
-        caret_ = EndOfLines();
-        viewport()->update();
-    });
+    QAction* all = menu.addAction(QStringLiteral("Выделить все"), this, &TLineView::SelectAll);
     all->setEnabled(shown_ > 0);
     // From the keyboard the menu opens where the text begins, as over a text edit's caret.
     const QPoint at = event->reason() == QContextMenuEvent::Keyboard

@@ -26,6 +26,8 @@ public:
     // The list's lines.
     QStringList Lines() const;
     qsizetype LineCount() const;
+    // Selects every line.
+    void SelectAll();
 
     // The mass pricing's writes: many lines at a time, none of them signalled.
     // The view holds `count` lines (all empty) of which the first `shown` are the list.

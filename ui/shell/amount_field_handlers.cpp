@@ -24,8 +24,12 @@ QString WithWindowsLineBreaks(QString text) {
 
 } // namespace
 
+// Ctrl+A selects everything, in the fields and in both lists, so that Ctrl+A and
+// then Ctrl+V or typing replaces the whole amount or list, as everywhere else. Its
+// control character is then dropped by the filter like any other.
 void TForm1::FilterAmountKey(TEdit* Sender, char16_t& Key) {
     const entry::KeysDown down = entry::CurrentKeysDown();
+    if (down.control && down.a) Sender->selectAll();
     // Ctrl+V and Ctrl+C act on the whole field, wherever the caret and selection are.
     // A pasted amount written as people write them goes in plain.
     if (down.control && down.v) Sender->setText(PastedAmountText(QApplication::clipboard()->text()));
@@ -36,6 +40,7 @@ void TForm1::FilterAmountKey(TEdit* Sender, char16_t& Key) {
 
 void TForm1::P1_MassCalc_MemoKeyPress(char16_t& Key) {
     const entry::KeysDown down = entry::CurrentKeysDown();
+    if (down.control && down.a) P1_MassCalc_Memo->selectAll();
     if (down.control && down.v) {
         P1_MassCalc_Memo->paste();
         Recalculation();
@@ -50,6 +55,7 @@ void TForm1::P1_MassCalc_MemoKeyPress(char16_t& Key) {
 
 void TForm1::P1_MassResult_MemoKeyPress(char16_t& Key) {
     const entry::KeysDown down = entry::CurrentKeysDown();
+    if (down.control && down.a) P1_MassResult_Memo->SelectAll();
     if (down.control && down.c) {
         QString text;
         for (const QString& line : P1_MassResult_Memo->Lines()) text += line + QStringLiteral("\r\n");

@@ -66,14 +66,15 @@ void TForm1::Main_Menu_Calculation_CopyClick() {
     if (!selection.isEmpty()) QApplication::clipboard()->setText(selection);
 }
 
+// The items name the claim and the duty, so they copy them whole, as Ctrl+C in the
+// field does: a part that happened to be selected is no claim and no duty, and an
+// empty field gives an empty text rather than leave an older amount to be pasted.
 void TForm1::N7Click() {
-    const QString selection = P1_Claim_Edit->keptSelectedText();
-    if (!selection.isEmpty()) QApplication::clipboard()->setText(selection);
+    QApplication::clipboard()->setText(P1_Claim_Edit->text());
 }
 
 void TForm1::N8Click() {
-    const QString selection = P1_StateDuty_Edit->keptSelectedText();
-    if (!selection.isEmpty()) QApplication::clipboard()->setText(selection);
+    QApplication::clipboard()->setText(P1_StateDuty_Edit->text());
 }
 
 void TForm1::N9Click() {

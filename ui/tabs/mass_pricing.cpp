@@ -8,10 +8,10 @@
 
 namespace {
 
-std::vector<tariff::Money> ParseClaims(const QStringList& texts) {
-    std::vector<tariff::Money> claims;
+std::vector<std::optional<tariff::Money>> ParseClaims(const QStringList& texts) {
+    std::vector<std::optional<tariff::Money>> claims;
     claims.reserve(static_cast<std::size_t>(texts.size()));
-    for (const QString& text : texts) claims.push_back(QStrToMoney(text));
+    for (const QString& text : texts) claims.push_back(QReadMoney(text));
     return claims;
 }
 
@@ -35,7 +35,7 @@ void MassPricing::FollowEdits(TMemo& input, TLineView& results) {
     for (const TMemo::Splice& splice : splices) {
         const auto first = static_cast<std::ptrdiff_t>(splice.first);
         claims_.erase(claims_.begin() + first, claims_.begin() + first + splice.removed);
-        claims_.insert(claims_.begin() + first, static_cast<std::size_t>(splice.inserted), 0);
+        claims_.insert(claims_.begin() + first, static_cast<std::size_t>(splice.inserted), std::nullopt);
         priced_.erase(priced_.begin() + first, priced_.begin() + first + splice.removed);
         priced_.insert(priced_.begin() + first, static_cast<std::size_t>(splice.inserted), 0);
         unread_.erase(unread_.begin() + first, unread_.begin() + first + splice.removed);
@@ -53,7 +53,7 @@ void MassPricing::FollowEdits(TMemo& input, TLineView& results) {
         while (end < unread_.size() && unread_[end]) ++end;
         const QStringList texts = input.TextLines(static_cast<qsizetype>(i), static_cast<qsizetype>(end - i));
         for (std::size_t k = 0; k < end - i; ++k) {
-            claims_[i + k] = QStrToMoney(texts[static_cast<qsizetype>(k)]);
+            claims_[i + k] = QReadMoney(texts[static_cast<qsizetype>(k)]);
             unread_[i + k] = 0;
         }
         i = end;
@@ -75,8 +75,14 @@ void MassPricing::Run(TMemo& input, TLineView& results, const tariff::TDutyParam
     for (qsizetype i = 0; i < lines; ++i) {
         const auto index = static_cast<std::size_t>(i);
         if (priced_[index]) continue;
+        const std::optional<tariff::Money> claim = claims_[index];
+        if (!claim) {
+            results.ViewSet(i, QString());
+            priced_[index] = 1;
+            continue;
+        }
         tariff::TDutyParams line = options;
-        line.Claim = claims_[index];
+        line.Claim = *claim;
         if (claimAboveLimitAsClaim && line.Claim > tariff::kCourtOrderClaimLimit) line.CourtOrder = 0;
         results.ViewSet(i, MoneyToQStr(tariff::CalcStateDuty(line)));
         priced_[index] = 1;

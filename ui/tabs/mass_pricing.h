@@ -5,6 +5,7 @@
 // remembered duty is reused only while both are the same.
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "tariff/duty_params.h"
@@ -16,7 +17,9 @@ class MassPricing {
 public:
     // Brings `results` up to date with `input`, exactly as pricing every line afresh
     // under `options` would. With `claimAboveLimitAsClaim`, a court-order line whose
-    // claim exceeds tariff::kCourtOrderClaimLimit is priced as an ordinary claim.
+    // claim exceeds tariff::kCourtOrderClaimLimit is priced as an ordinary claim. A
+    // line that holds no amount (empty, unreadable, beyond Money) gets an empty
+    // result line: it is no claim, and a duty beside it would be counted as one.
     void Run(TMemo& input, TLineView& results, const tariff::TDutyParams& options, bool claimAboveLimitAsClaim);
 
 private:
@@ -40,7 +43,8 @@ private:
     Options options_;
     std::uint64_t resultsGeneration_ = 0;
     // One entry per text line of the input list, its final empty line included.
-    std::vector<tariff::Money> claims_;
+    // Nothing for a line that holds no amount.
+    std::vector<std::optional<tariff::Money>> claims_;
     std::vector<std::uint8_t> priced_; // the result line holds this line's duty
     std::vector<std::uint8_t> unread_; // the claim is not read from the line's text yet
 };
