@@ -107,10 +107,13 @@ constexpr Spelling<tariff::Court> kCourts[] = {
 
 constexpr Spelling<tariff::Instance> kInstances[] = {
     {u"первая", tariff::Instance::First},
+    {u"перваяинстанция", tariff::Instance::First},
     {u"1", tariff::Instance::First},
     {u"апелляционная", tariff::Instance::Appeal},
+    {u"апелляционнаяинстанция", tariff::Instance::Appeal},
     {u"апелляция", tariff::Instance::Appeal},
     {u"кассационная", tariff::Instance::Cassation},
+    {u"кассационнаяинстанция", tariff::Instance::Cassation},
     {u"кассация", tariff::Instance::Cassation},
     {u"вс", tariff::Instance::SupremeCourt},
     {u"всрф", tariff::Instance::SupremeCourt},

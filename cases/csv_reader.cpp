@@ -185,6 +185,12 @@ bool CsvReader::ReadRow(Row& row) {
     if (std::memchr(data + pos_, '\0', static_cast<std::size_t>(end - pos_)) != nullptr)
         Fail(QStringLiteral("Строка %1: нулевой байт — это не текст таблицы CSV.").arg(line_));
 
+    if (format_.encoding == TextEncoding::Windows1251 &&
+        LooksLikeUtf8Cyrillic(QByteArrayView(data + pos_, end - pos_)))
+        Fail(QStringLiteral("Строка %1 записана в UTF-8, а файл — в Windows-1251 (в файле смешаны кодировки): "
+                            "сохраните таблицу в одной кодировке.")
+                 .arg(line_));
+
     const char delimiter = format_.delimiter;
     QByteArray unquoted;
     qsizetype k = pos_;

@@ -69,6 +69,16 @@ bool IsUtf8(QByteArrayView bytes) {
     return true;
 }
 
+bool LooksLikeUtf8Cyrillic(QByteArrayView bytes) {
+    int cyrillic = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(bytes[i]);
+        const auto next = static_cast<std::uint8_t>(bytes[i + 1]);
+        if ((b == 0xD0 || b == 0xD1) && next >= 0x80 && next <= 0xBF) ++cyrillic;
+    }
+    return cyrillic >= 3 && IsUtf8(bytes);
+}
+
 TextEncoding DetectEncoding(QByteArrayView start, bool startIsWholeFile) {
     if (start.startsWith(QByteArrayView(kBom, 3))) return TextEncoding::Utf8WithBom;
     for (qsizetype i = 0; i < start.size();) {

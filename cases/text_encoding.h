@@ -21,6 +21,11 @@ TextEncoding DetectEncoding(QByteArrayView start, bool startIsWholeFile);
 // Whether `bytes` is well-formed UTF-8 (no overlong forms, no surrogates, nothing past U+10FFFF).
 bool IsUtf8(QByteArrayView bytes);
 
+// Whether bytes taken for Windows-1251 are in fact Russian text in UTF-8: well-formed UTF-8 with at
+// least three Cyrillic letters. Windows-1251 text almost never is (its lower-case letters are not
+// valid UTF-8), so such a line in a Windows-1251 file means the file mixes the two.
+bool LooksLikeUtf8Cyrillic(QByteArrayView bytes);
+
 // Text of bytes in that encoding (the mark itself is not part of any cell). UTF-8 that is not
 // well-formed gives nothing: the caller says which bytes were wrong.
 bool Decode(QByteArrayView bytes, TextEncoding encoding, QString& text);
