@@ -29,7 +29,7 @@ constexpr int kRowErrors = 1;
 constexpr int kNotWritten = 2;
 
 const char kHelp[] = R"(Использование:
-  stavron-batch ВХОД.csv [-o ВЫХОД.csv] [параметры]
+  stavron-batch ВХОД.csv|ВХОД.xlsx [-o ВЫХОД.csv|ВЫХОД.xlsx] [параметры]
 
 Рассчитывает госпошлину для каждой строки таблицы дел и записывает ту же таблицу
 с четырьмя новыми столбцами: «Госпошлина» (точно, до копеек), «К уплате, руб.»
@@ -45,7 +45,11 @@ const char kHelp[] = R"(Использование:
 Параметры:
   -o, --output ФАЙЛ       куда записать результат; по умолчанию
                           «ВХОД (госпошлина).csv» рядом с входным файлом.
+                          Вид файла — по расширению: .csv или .xlsx (книга
+                          Excel: числа остаются числами, лист «Итого» с
+                          итогами); по умолчанию тот же, что у входного.
                           Входной файл не перезаписывается никогда
+  --sheet ИМЯ             лист книги .xlsx; по умолчанию первый
   --court general|arbitration
                           суд: общей юрисдикции (по умолчанию) или арбитражный
   --instance 0-3          0 — первая (по умолчанию), 1 — апелляционная,
@@ -74,6 +78,7 @@ void Print(std::FILE* stream, const QString& text) {
 struct Command {
     QString input;
     QString output;
+    cases::ReadOptions read;
     tariff::TDutyParams options;
 };
 
@@ -98,6 +103,9 @@ std::optional<Command> Parse(const QStringList& args, bool& help) {
             return command;
         } else if (arg == u"-o" || arg == u"--output") {
             if (!value(command.output)) return fail(QStringLiteral("после %1 нужно имя файла").arg(arg));
+        } else if (arg == u"--sheet") {
+            if (!value(command.read.sheet) || command.read.sheet.isEmpty())
+                return fail(QStringLiteral("после --sheet нужно имя листа"));
         } else if (arg == u"--court") {
             if (!value(v)) return fail(QStringLiteral("после --court нужно general или arbitration"));
             if (v == u"general") command.options.Court = tariff::Court::General;
@@ -167,7 +175,7 @@ int main(int argc, char* argv[]) {
 
     cases::Summary summary;
     try {
-        summary = cases::PriceFile(command->input, command->output, command->options, {}, control);
+        summary = cases::PriceFile(command->input, command->output, command->options, command->read, control);
     } catch (const cases::CaseFileError& error) {
         if (shown >= 0) Print(stderr, QStringLiteral("\n"));
         Print(stderr, QStringLiteral("stavron-batch: %1\nНичего не записано.\n").arg(error.Message()));

@@ -5,6 +5,8 @@
 
 #include "cases/csv_reader.h"
 #include "cases/csv_writer.h"
+#include "cases/xlsx_reader.h"
+#include "cases/xlsx_writer.h"
 
 namespace cases {
 
@@ -13,6 +15,10 @@ namespace {
 bool IsCsv(const QString& path) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     return suffix == QLatin1String("csv") || suffix == QLatin1String("txt") || suffix == QLatin1String("tsv");
+}
+
+bool IsXlsx(const QString& path) {
+    return QFileInfo(path).suffix().toLower() == QLatin1String("xlsx");
 }
 
 [[noreturn]] void Unsupported(const QString& path) {
@@ -24,7 +30,7 @@ bool IsCsv(const QString& path) {
 } // namespace
 
 QStringList TableSuffixes() {
-    return {QStringLiteral("csv"), QStringLiteral("txt"), QStringLiteral("tsv")};
+    return {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("txt"), QStringLiteral("tsv")};
 }
 
 QString TableFileFilter() {
@@ -33,12 +39,18 @@ QString TableFileFilter() {
     return QStringLiteral("Таблицы дел (%1)").arg(patterns.join(QLatin1Char(' ')));
 }
 
-std::unique_ptr<TableReader> OpenTable(const QString& path, const ReadOptions&) {
+std::unique_ptr<TableReader> OpenTable(const QString& path, const ReadOptions& options) {
     if (!QFileInfo(path).isFile()) {
         throw CaseFileError(QFileInfo::exists(path) ? QStringLiteral("«%1» не файл.").arg(path)
                                                     : QStringLiteral("Файл «%1» не найден.").arg(path));
     }
-    if (IsCsv(path)) return std::make_unique<CsvReader>(path);
+    if (IsCsv(path)) {
+        if (!options.sheet.isEmpty())
+            throw CaseFileError(QStringLiteral("В файле «%1» нет листов: лист выбирается только в книге .xlsx.")
+                                    .arg(QFileInfo(path).fileName()));
+        return std::make_unique<CsvReader>(path);
+    }
+    if (IsXlsx(path)) return std::make_unique<XlsxReader>(path, options.sheet);
     Unsupported(path);
 }
 
@@ -47,7 +59,13 @@ std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& fin
         const auto* csv = dynamic_cast<const CsvReader*>(&input);
         return std::make_unique<CsvWriter>(path, csv != nullptr ? csv->Format() : CsvFormat());
     }
+    if (IsXlsx(finalPath)) return std::make_unique<XlsxWriter>(path);
     Unsupported(finalPath);
+}
+
+QStringList TableSheets(const QString& path) {
+    if (!IsXlsx(path)) return {};
+    return XlsxSheetNames(path);
 }
 
 QString DefaultOutputPath(const QString& input) {

@@ -29,6 +29,10 @@ std::unique_ptr<TableReader> OpenTable(const QString& path, const ReadOptions& o
 // and line end.
 std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& finalPath, const TableReader& input);
 
+// The sheets of a workbook, in their order; none for a file without sheets (CSV). Throws
+// CaseFileError where the book cannot be read.
+QStringList TableSheets(const QString& path);
+
 // "ВХОД (госпошлина).csv" beside the input, of the input's kind.
 QString DefaultOutputPath(const QString& input);
 

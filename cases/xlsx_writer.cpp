@@ -280,8 +280,8 @@ void XlsxWriter::WriteHeader(const Row& header) {
     for (std::size_t i = 0; i < header.size(); ++i) d.WriteCell(d.InputColumn(i), header[i], true);
     const QStringList titles = ResultTitles();
     for (int i = 0; i < kResultColumns; ++i) d.WriteText(d.headerWidth + i, titles[i], d.bold);
-    // The header row stays in view while the rows scroll.
-    worksheet_freeze_panes(d.sheet, 1, 0);
+    // The header row (and any empty rows above it) stays in view while the rows scroll.
+    worksheet_freeze_panes(d.sheet, d.row + 1, 0);
     ++d.row;
 }
 
@@ -325,8 +325,8 @@ void XlsxWriter::Finish(const Summary& summary) {
         {"Строк с делами", static_cast<double>(summary.rows), nullptr},
         {"Рассчитано", static_cast<double>(summary.priced), nullptr},
         {"С ошибками", static_cast<double>(summary.errors), nullptr},
-        {"Госпошлина, всего", MoneyToSheetNumber(summary.totalDuty), d.kopecks},
-        {"К уплате, всего, руб.", MoneyToSheetNumber(summary.totalToPay), d.rubles},
+        {"Госпошлина всего, руб.", MoneyToSheetNumber(summary.totalDuty), d.kopecks},
+        {"К уплате всего, руб.", MoneyToSheetNumber(summary.totalToPay), d.rubles},
     };
     lxw_row_t r = 0;
     for (const Line& line : lines) {

@@ -1,5 +1,5 @@
-// Books that must not be read: each gives a clear reason in Russian and leaves the file as it
-// was. (That nothing is written for them is the batch run's part, tested with it.)
+// Books that must not be read: each gives a clear reason in Russian, leaves the file as it was,
+// and stavron-batch writes nothing for it.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "cases/xlsx_reader.h"
+#include "tests/cases/batch_program.h"
 #include "tests/cases/xlsx_books.h"
 
 namespace {
@@ -101,6 +102,15 @@ TEST_P(XlsxHostile, IsRefusedWithAReasonAndLeftAsItWas) {
         message = e.Message();
     }
     EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << c.what << ": «" << message.toStdString() << "»";
+    EXPECT_EQ(xlsx_books::FileHash(path), before) << c.what;
+
+    QStringList arguments{path, QStringLiteral("-o"), dir.filePath(QStringLiteral("итог.xlsx"))};
+    if (*c.sheet != '\0') arguments << QStringLiteral("--sheet") << QString::fromUtf8(c.sheet);
+    const BatchRun run = RunBatch(arguments);
+    EXPECT_EQ(run.exitCode, 2) << c.what;
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << c.what << ": " << run.err.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("дела.xlsx")})
+        << c.what << ": something was written";
     EXPECT_EQ(xlsx_books::FileHash(path), before) << c.what;
 }
 

@@ -153,8 +153,8 @@ TEST(XlsxWriter, TotalsSheetHoldsCountsAndTotals) {
     const std::vector<QStringList> expected{{"T:Строк с делами", "N:3"},
                                             {"T:Рассчитано", "N:2"},
                                             {"T:С ошибками", "N:1"},
-                                            {"T:Госпошлина, всего", "N:199100"},
-                                            {"T:К уплате, всего, руб.", "N:5951"}};
+                                            {"T:Госпошлина всего, руб.", "N:199100"},
+                                            {"T:К уплате всего, руб.", "N:5951"}};
     EXPECT_EQ(ReadSheet(w.path, QStringLiteral("Итого")), expected);
 }
 
