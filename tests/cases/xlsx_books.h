@@ -30,23 +30,24 @@ struct Part {
     const char* password = nullptr; // the zip's own (traditional) encryption
 };
 
-// minizip writes through a QFile, so that a name in any script opens on every system.
+// minizip writes through a Qt device (a file, so that a name in any script opens on every
+// system, or a buffer).
 inline voidpf ZCALLBACK FileOpen(voidpf, const void* file, int) {
     return const_cast<void*>(file);
 }
 inline uLong ZCALLBACK FileRead(voidpf, voidpf f, void* buffer, uLong size) {
-    const qint64 n = static_cast<QFile*>(f)->read(static_cast<char*>(buffer), static_cast<qint64>(size));
+    const qint64 n = static_cast<QIODevice*>(f)->read(static_cast<char*>(buffer), static_cast<qint64>(size));
     return n < 0 ? 0 : static_cast<uLong>(n);
 }
 inline uLong ZCALLBACK FileWrite(voidpf, voidpf f, const void* data, uLong size) {
-    const qint64 n = static_cast<QFile*>(f)->write(static_cast<const char*>(data), static_cast<qint64>(size));
+    const qint64 n = static_cast<QIODevice*>(f)->write(static_cast<const char*>(data), static_cast<qint64>(size));
     return n < 0 ? 0 : static_cast<uLong>(n);
 }
 inline ZPOS64_T ZCALLBACK FileTell(voidpf, voidpf f) {
-    return static_cast<ZPOS64_T>(static_cast<QFile*>(f)->pos());
+    return static_cast<ZPOS64_T>(static_cast<QIODevice*>(f)->pos());
 }
 inline long ZCALLBACK FileSeek(voidpf, voidpf f, ZPOS64_T offset, int origin) {
-    auto* file = static_cast<QFile*>(f);
+    auto* file = static_cast<QIODevice*>(f);
     qint64 to = static_cast<qint64>(offset);
     if (origin == ZLIB_FILEFUNC_SEEK_CUR) to += file->pos();
     if (origin == ZLIB_FILEFUNC_SEEK_END) to += file->size();
@@ -59,11 +60,10 @@ inline int ZCALLBACK FileError(voidpf, voidpf) {
     return 0;
 }
 
-inline bool WriteZip(const QString& path, const std::vector<Part>& parts) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Truncate)) return false;
+// Into a device open for reading and writing.
+inline bool WriteZip(QIODevice& device, const std::vector<Part>& parts) {
     zlib_filefunc64_def io{FileOpen, FileRead, FileWrite, FileTell, FileSeek, FileClose, FileError, nullptr};
-    zipFile zip = zipOpen2_64(&file, APPEND_STATUS_CREATE, nullptr, &io);
+    zipFile zip = zipOpen2_64(&device, APPEND_STATUS_CREATE, nullptr, &io);
     if (!zip) return false;
     bool ok = true;
     for (const Part& p : parts) {
@@ -77,6 +77,11 @@ inline bool WriteZip(const QString& path, const std::vector<Part>& parts) {
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
     }
     return zipClose(zip, nullptr) == ZIP_OK && ok;
+}
+
+inline bool WriteZip(const QString& path, const std::vector<Part>& parts) {
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite | QIODevice::Truncate) && WriteZip(file, parts);
 }
 
 inline QByteArray SheetXml(const QByteArray& rows, const QByteArray& prolog = {}) {
