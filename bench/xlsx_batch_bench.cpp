@@ -4,7 +4,7 @@
 // resident memory. The book is made once per size with our own writer: claim, court, instance,
 // payer, the two flags, the filing date and two columns passed through.
 //
-//   xlsx_batch_bench --benchmark_filter=/100000     (10^5 rows; /1000000 for 10^6)
+//   xlsx_batch_bench --benchmark_filter=/100000/     (10^5 rows; /1000000/ for 10^6)
 
 #include <benchmark/benchmark.h>
 

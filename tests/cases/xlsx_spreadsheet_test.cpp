@@ -166,3 +166,42 @@ TEST(XlsxSpreadsheet, LibreOfficeMakesTheBookAndReadsOursBack) {
 }
 
 } // namespace
+
+namespace {
+
+// A CSV priced into a book keeps its cells as the texts they were, and the book priced back into
+// CSV gives the same cells again; only the results are numbers.
+TEST(XlsxSpreadsheet, CsvToBookAndBack) {
+    QTemporaryDir dir;
+    const QString csv = dir.filePath(QStringLiteral("дела.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF"
+                "\xD0\x94\xD0\xBE\xD0\xBB\xD0\xB6\xD0\xBD\xD0\xB8\xD0\xBA;" // Должник
+                "\xD0\xA6\xD0\xB5\xD0\xBD\xD0\xB0 \xD0\xB8\xD1\x81\xD0\xBA\xD0\xB0\r\n" // Цена иска
+                "=1+1;1 500 000,50\r\n"
+                "007;100000\r\n");
+    }
+    const QString book = dir.filePath(QStringLiteral("итог.xlsx"));
+    const BatchRun toBook = RunBatch({csv, QStringLiteral("-o"), book});
+    ASSERT_EQ(toBook.exitCode, 0) << toBook.err.toStdString();
+    cases::XlsxReader reader(book, {});
+    std::vector<QStringList> rows;
+    cases::Row row;
+    while (reader.ReadRow(row)) rows.push_back(xlsx_books::Describe(row));
+    ASSERT_EQ(rows.size(), 3U);
+    EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"T:=1+1", "T:1 500 000,50"}));
+    EXPECT_EQ(rows[2].mid(0, 2), (QStringList{"T:007", "T:100000"}));
+    EXPECT_TRUE(rows[1][2].startsWith(QStringLiteral("N:")) && rows[1][3].startsWith(QStringLiteral("N:")));
+
+    const QString back = dir.filePath(QStringLiteral("обратно.csv"));
+    const BatchRun toCsv = RunBatch({book, QStringLiteral("-o"), back});
+    ASSERT_EQ(toCsv.exitCode, 0) << toCsv.err.toStdString();
+    const QStringList lines = ReadText(back).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 3);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("'=1+1;1 500 000,50;"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("007;100000;"))) << lines[2].toStdString();
+}
+
+} // namespace
