@@ -107,7 +107,8 @@ public:
         unz64_file_pos position = entry.position;
         if (unzGoToFilePos64(zip_, &position) != UNZ_OK || unzOpenCurrentFile(zip_) != UNZ_OK) return false;
         open_ = true;
-        return QIODevice::open(QIODevice::ReadOnly);
+        // The XML reader keeps its own buffer; a second one here would only copy.
+        return QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     qint64 Count() const { return count_; }
     bool OverLimit() const { return overLimit_; }
