@@ -1,6 +1,5 @@
 #include "cases/case_pricer.h"
 
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <initializer_list>
@@ -135,6 +134,27 @@ constexpr Spelling<bool> kFlags[] = {
     {u"0", false},  {u"-", false},  {u"\u2212", false}, {u"\u2013", false},
 };
 
+// ДД.ММ.ГГГГ, a day or month perhaps of one digit, blanks around; an invalid date where the text
+// is no such date.
+QDate ReadDate(QStringView text) {
+    text = text.trimmed();
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    for (const QChar c : text) {
+        if (c == u'.' && part < 2) {
+            ++part;
+        } else if (c >= u'0' && c <= u'9' && digits[part] < 4) {
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+            ++digits[part];
+        } else {
+            return {};
+        }
+    }
+    if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4) return {};
+    return QDate(parts[2], parts[1], parts[0]);
+}
+
 // The day the current tariffs came in, and the first day of the previous ones.
 const QDate kCurrentFrom(2024, 9, 9);
 const QDate kPreviousFrom(2010, 1, 29);
@@ -230,9 +250,7 @@ public:
         if (cell->type == Cell::Type::Date) {
             date = cell->date;
         } else if (cell->type == Cell::Type::Text) {
-            static const QRegularExpression kPattern(QStringLiteral("^\\s*(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})\\s*$"));
-            const QRegularExpressionMatch m = kPattern.match(cell->text);
-            if (m.hasMatch()) date = QDate(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+            date = ReadDate(cell->text);
         }
         if (cell->type == Cell::Type::Empty) {
             Error(QStringLiteral("Не указано: «Дата подачи»"));

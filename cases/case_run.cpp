@@ -28,6 +28,41 @@ bool SameFile(const QString& a, const QString& b) {
     return fa.canonicalFilePath() == fb.canonicalFilePath();
 }
 
+// An empty file beside `target` to write it into first, so that the rename at the end is one step
+// of the same file system. It is created as any new file is, so the table gets the permissions a
+// file saved there would get.
+QString CreatePart(const QString& output) {
+    const QFileInfo target(output);
+    for (int attempt = 0;; ++attempt) {
+        const QString partPath =
+            target.dir().filePath(QStringLiteral(".%1.%2.part")
+                                      .arg(target.fileName())
+                                      .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
+        QFile part(partPath);
+        if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return partPath;
+        if (attempt >= 16 || !target.dir().exists())
+            throw CaseFileError(QStringLiteral("Не удалось создать файл в папке «%1»: %2")
+                                    .arg(QDir::toNativeSeparators(target.absolutePath()), part.errorString()));
+    }
+}
+
+void Rename(const QString& from, const QString& to) {
+    std::error_code error;
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
+                            error);
+    if (error)
+        throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2")
+                                .arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(error.message())));
+}
+
+void RefuseInput(const QString& input, const QString& output) {
+    if (SameFile(input, output) || QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
+        throw CaseFileError(QStringLiteral("Результат нельзя записать в сам входной файл «%1»: выберите другое имя.")
+                                .arg(QDir::toNativeSeparators(input)));
+    if (QFileInfo(output).isDir())
+        throw CaseFileError(QStringLiteral("«%1» — папка, а не файл.").arg(QDir::toNativeSeparators(output)));
+}
+
 } // namespace
 
 CancelledError::CancelledError() : CaseFileError(QStringLiteral("Расчет отменен.")) {}
@@ -71,28 +106,11 @@ Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDuty
 
 Summary PriceFile(const QString& input, const QString& output, const tariff::TDutyParams& options,
                   const ReadOptions& readOptions, const RunControl& control) {
-    if (SameFile(input, output) || QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
-        throw CaseFileError(QStringLiteral("Результат нельзя записать в сам входной файл «%1»: выберите другое имя.")
-                                .arg(input));
-    if (QFileInfo(output).isDir()) throw CaseFileError(QStringLiteral("«%1» — папка, а не файл.").arg(output));
+    RefuseInput(input, output);
 
     std::unique_ptr<TableReader> reader = OpenTable(input, readOptions);
 
-    // The temporary file stands in the target folder, so that the rename at the end is one step
-    // of the same file system. It is created as any new file is, so the table gets the
-    // permissions a file saved there would get.
-    const QFileInfo target(output);
-    QString partPath;
-    for (int attempt = 0;; ++attempt) {
-        partPath = target.dir().filePath(QStringLiteral(".%1.%2.part")
-                                             .arg(target.fileName())
-                                             .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')));
-        QFile part(partPath);
-        if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-        if (attempt >= 16 || !target.dir().exists())
-            throw CaseFileError(QStringLiteral("Не удалось создать файл в папке «%1»: %2")
-                                    .arg(QDir::toNativeSeparators(target.absolutePath()), part.errorString()));
-    }
+    const QString partPath = CreatePart(output);
 
     Summary summary;
     try {
@@ -100,17 +118,26 @@ Summary PriceFile(const QString& input, const QString& output, const tariff::TDu
         summary = PriceTable(*reader, *writer, options, control);
         writer.reset();
         reader.reset();
-        std::error_code error;
-        std::filesystem::rename(std::filesystem::path(partPath.toStdU16String()),
-                                std::filesystem::path(output.toStdU16String()), error);
-        if (error)
-            throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2")
-                                    .arg(QDir::toNativeSeparators(output), QString::fromLocal8Bit(error.message())));
+        Rename(partPath, output);
     } catch (...) {
         QFile::remove(partPath);
         throw;
     }
     return summary;
+}
+
+void PlaceTable(const QString& from, const QString& to, const QString& input) {
+    RefuseInput(input, to);
+    const QString partPath = CreatePart(to);
+    try {
+        QFile::remove(partPath); // QFile::copy does not write over a file
+        if (!QFile::copy(from, partPath))
+            throw CaseFileError(QStringLiteral("Не удалось записать файл «%1».").arg(QDir::toNativeSeparators(to)));
+        Rename(partPath, to);
+    } catch (...) {
+        QFile::remove(partPath);
+        throw;
+    }
 }
 
 } // namespace cases

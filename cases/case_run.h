@@ -39,4 +39,9 @@ Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDuty
 Summary PriceFile(const QString& input, const QString& output, const tariff::TDutyParams& options,
                   const ReadOptions& readOptions = {}, const RunControl& control = {});
 
+// Puts a finished table, written elsewhere first, under the name the user chose: copied into a
+// temporary file beside the target and renamed over it, so the target is either what it was or
+// the whole table. Refuses to put it over `input`. Throws CaseFileError.
+void PlaceTable(const QString& from, const QString& to, const QString& input);
+
 } // namespace cases

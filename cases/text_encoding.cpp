@@ -30,6 +30,19 @@ constexpr std::array<char16_t, 128> kWindows1251 = {
 
 constexpr char kBom[] = "\xEF\xBB\xBF";
 
+// The byte of a character in Windows-1251, "?" for one it lacks: the code page's characters
+// all lie below U+2200, so one table of that size answers at once.
+char ToWindows1251(char16_t u) {
+    static const std::array<char, 0x2200> kTable = [] {
+        std::array<char, 0x2200> table;
+        table.fill('?');
+        for (std::size_t k = 0; k < kWindows1251.size(); ++k)
+            table[kWindows1251[k]] = static_cast<char>(0x80 + k);
+        return table;
+    }();
+    return u < kTable.size() ? kTable[u] : '?';
+}
+
 // Length of the well-formed UTF-8 sequence at `i`, 0 where it is not one, and -1 where it is
 // cut off by the end of `bytes` but well-formed so far.
 int SequenceLength(QByteArrayView bytes, qsizetype i) {
@@ -115,14 +128,7 @@ QByteArray Encode(QStringView text, TextEncoding encoding) {
             out += static_cast<char>(u);
             continue;
         }
-        char byte = '?';
-        for (std::size_t k = 0; k < kWindows1251.size(); ++k) {
-            if (kWindows1251[k] == u) {
-                byte = static_cast<char>(0x80 + k);
-                break;
-            }
-        }
-        out += byte;
+        out += ToWindows1251(u);
     }
     return out;
 }

@@ -198,6 +198,7 @@ void TForm1::ConnectMenus() {
     connect(mnuCalcType1, &QAction::triggered, this, [this] { mnuCalcType0Click(mnuCalcType1); });
     connect(Main_Menu_Help_About, &QAction::triggered, this, &TForm1::Main_Menu_Help_AboutClick);
     ConnectClaimCalculation();
+    ConnectFilePricing();
     int index = 0;
     for (TClickLabel* link : {Link1, Link2, Link3, Link4, Link5, Link6, Link7})
         connect(link, &TClickLabel::Click, this, [this, i = index++] { OpenLink(i); });
