@@ -325,7 +325,8 @@ struct XlsxReader::Impl {
         if (zip) unzClose(zip);
     }
 
-    void Open(const QString& sheet);
+    // Opens the book and the sheet; with `namesOnly`, only as far as the names of the sheets.
+    void Open(const QString& sheet, bool namesOnly = false);
     void CheckEntries();
     std::unique_ptr<BoundedPart> OpenPart(const QString& part, qint64 limit);
     std::unique_ptr<BoundedPart> OpenPart(const QString& part) { return OpenPart(part, budget); }
@@ -334,7 +335,7 @@ struct XlsxReader::Impl {
     void ClosePart(BoundedPart& part, const QString& name);
 
     std::vector<Relationship> ReadRelationships(const QString& part, bool required);
-    void ReadWorkbook(const QString& part);
+    void ReadWorkbook(const QString& part, bool namesOnly);
     void ReadStyles(const QString& part);
     void ReadSharedStrings(const QString& part);
     QString ReadStringItem(QXmlStreamReader& reader, const BoundedPart& part, const QString& name,
@@ -444,7 +445,7 @@ std::vector<Relationship> XlsxReader::Impl::ReadRelationships(const QString& par
     return result;
 }
 
-void XlsxReader::Impl::ReadWorkbook(const QString& part) {
+void XlsxReader::Impl::ReadWorkbook(const QString& part, bool namesOnly) {
     const QString dir = DirOf(part);
     QHash<QString, Relationship> byId;
     QString stylesPart, stringsPart;
@@ -485,6 +486,7 @@ void XlsxReader::Impl::ReadWorkbook(const QString& part) {
     ClosePart(*stream, part);
     stream.reset();
 
+    if (namesOnly) return;
     if (!stylesPart.isEmpty()) ReadStyles(stylesPart);
     if (!stringsPart.isEmpty()) ReadSharedStrings(stringsPart);
 }
@@ -574,7 +576,7 @@ void XlsxReader::Impl::ReadSharedStrings(const QString& part) {
     strings.squeeze();
 }
 
-void XlsxReader::Impl::Open(const QString& sheet) {
+void XlsxReader::Impl::Open(const QString& sheet, bool namesOnly) {
     if (!device->isOpen() && !device->open(QIODevice::ReadOnly))
         throw CaseFileError(QStringLiteral("Файл книги не открывается для чтения: %1.").arg(device->errorString()));
     RefuseCompoundFile(*device);
@@ -598,7 +600,8 @@ void XlsxReader::Impl::Open(const QString& sheet) {
     if (!entries.contains(workbook.toLower()))
         throw CaseFileError(QStringLiteral("Файл — zip-архив, но не книга .xlsx: в нём нет части %1.")
                                 .arg(PartTitle(workbook)));
-    ReadWorkbook(workbook);
+    ReadWorkbook(workbook, namesOnly);
+    if (namesOnly) return;
 
     const SheetEntry* chosen = nullptr;
     for (const SheetEntry& s : sheets) {
@@ -823,7 +826,16 @@ QStringList XlsxReader::SheetNames() const {
 }
 
 QStringList XlsxSheetNames(const QString& path) {
-    return XlsxReader(path, QString()).SheetNames();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw CaseFileError(QStringLiteral("Файл «%1» не открывается для чтения: %2.")
+                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+    XlsxReader::Impl book;
+    book.device = &file;
+    book.Open(QString(), true);
+    QStringList names;
+    for (const SheetEntry& s : book.sheets) names << s.name;
+    return names;
 }
 
 } // namespace cases

@@ -54,6 +54,7 @@ public:
     QStringList SheetNames() const;
 
 private:
+    friend QStringList XlsxSheetNames(const QString& path);
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -11,15 +11,9 @@
 #include <minizip/zip.h>
 #include <zlib.h>
 
-#include <ostream>
 #include <vector>
 
 #include "cases/table.h"
-
-// Texts in a failed expectation as texts, not as UTF-16 units.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace xlsx_books {
 

@@ -10,6 +10,7 @@
 #include "cases/xlsx_reader.h"
 #include "tests/cases/batch_program.h"
 #include "tests/cases/xlsx_books.h"
+#include "tests/cases/xlsx_print.h"
 
 namespace {
 

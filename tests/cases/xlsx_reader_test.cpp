@@ -8,6 +8,7 @@
 
 #include "cases/xlsx_reader.h"
 #include "tests/cases/xlsx_books.h"
+#include "tests/cases/xlsx_print.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "tariff/money.h"
 #include "tests/cases/batch_program.h"
 #include "tests/cases/xlsx_books.h"
+#include "tests/cases/xlsx_print.h"
 
 namespace {
 

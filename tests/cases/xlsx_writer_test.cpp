@@ -19,6 +19,7 @@
 #include "cases/xlsx_writer.h"
 #include "tariff/money.h"
 #include "tests/cases/xlsx_books.h"
+#include "tests/cases/xlsx_print.h"
 
 namespace {
 

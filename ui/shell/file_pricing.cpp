@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -11,12 +12,20 @@
 #include <QThread>
 #include <QUrl>
 
+#include <utility>
+
 #include "cases/case_run.h"
 #include "cases/table_files.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Расчет по файлу");
+
+// A workbook and a text table are written differently: a save under the other kind's ending is
+// priced again into that kind, never a copy under a wrong name.
+bool IsBook(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+}
 
 } // namespace
 
@@ -48,20 +57,53 @@ void TFilePricing::Start(const tariff::TDutyParams& options) {
 
 void TFilePricing::Chosen(const QString& path) {
     if (path.isEmpty() || Running()) return;
-    input_ = path;
     folder_ = QFileInfo(path).absolutePath();
+    QStringList sheets;
+    try {
+        sheets = cases::TableSheets(path);
+    } catch (const cases::CaseFileError& e) {
+        Fail(e.Message());
+        return;
+    }
+    if (sheets.size() <= 1) {
+        Begin(path, {});
+        return;
+    }
+    // A book of several sheets: the user says which holds the cases.
+    auto* dialog = new QInputDialog(window_);
+    dialog->setObjectName(QStringLiteral("BatchSheetDialog"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(kTitle);
+    dialog->setLabelText(QStringLiteral("В книге «%1» несколько листов. Какой рассчитать?").arg(QFileInfo(path).fileName()));
+    dialog->setComboBoxItems(sheets);
+    dialog->setComboBoxEditable(false);
+    dialog->setOkButtonText(QStringLiteral("Рассчитать"));
+    dialog->setCancelButtonText(QStringLiteral("Отмена"));
+    connect(dialog, &QInputDialog::textValueSelected, this, [this, path](const QString& sheet) { Begin(path, sheet); });
+    dialog->open();
+}
+
+void TFilePricing::Begin(const QString& path, const QString& sheet) {
+    if (Running()) return;
+    input_ = path;
+    sheet_ = sheet;
+    target_.clear();
     scratch_ = std::make_unique<QTemporaryDir>();
     if (!scratch_->isValid()) {
         Fail(QStringLiteral("Не удалось создать временную папку: %1").arg(scratch_->errorString()));
         return;
     }
     result_ = scratch_->filePath(QFileInfo(cases::DefaultOutputPath(path)).fileName());
+    Run();
+}
+
+void TFilePricing::Run() {
     cancel_ = false;
     permille_ = 0;
     error_.clear();
     cancelled_ = false;
 
-    progress_ = new QProgressDialog(QStringLiteral("Расчет файла «%1»…").arg(QFileInfo(path).fileName()),
+    progress_ = new QProgressDialog(QStringLiteral("Расчет файла «%1»…").arg(QFileInfo(input_).fileName()),
                                     QStringLiteral("Отмена"), 0, 1000, window_);
     progress_->setObjectName(QStringLiteral("BatchProgress"));
     progress_->setWindowTitle(kTitle);
@@ -78,13 +120,14 @@ void TFilePricing::Chosen(const QString& path) {
     progress_->show();
 
     const QString input = input_, output = result_;
+    const cases::ReadOptions read{sheet_};
     const tariff::TDutyParams options = options_;
-    worker_ = QThread::create([this, input, output, options] {
+    worker_ = QThread::create([this, input, output, options, read] {
         cases::RunControl control;
         control.cancel = &cancel_;
         control.progress = [this](int permille) { permille_ = permille; };
         try {
-            summary_ = cases::PriceFile(input, output, options, {}, control);
+            summary_ = cases::PriceFile(input, output, options, read, control);
         } catch (const cases::CancelledError&) {
             cancelled_ = true;
         } catch (const cases::CaseFileError& e) {
@@ -114,6 +157,10 @@ void TFilePricing::Finished() {
         Fail(error_);
         return;
     }
+    if (!target_.isEmpty()) {
+        Save(std::exchange(target_, QString()));
+        return;
+    }
     auto* dialog = new QFileDialog(window_, QStringLiteral("Сохранить результат"), QString(),
                                    cases::TableFileFilter());
     dialog->setObjectName(QStringLiteral("BatchSaveDialog"));
@@ -127,6 +174,13 @@ void TFilePricing::Finished() {
 }
 
 void TFilePricing::Save(const QString& path) {
+    if (IsBook(path) != IsBook(result_)) {
+        // Priced again, into the kind the name asks for, then saved.
+        target_ = path;
+        result_ = scratch_->filePath(QFileInfo(path).fileName());
+        Run();
+        return;
+    }
     try {
         cases::PlaceTable(result_, path, input_);
     } catch (const cases::CaseFileError& e) {

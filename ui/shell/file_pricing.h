@@ -37,6 +37,10 @@ signals:
 
 private:
     void Chosen(const QString& path);
+    // Prices `path` (its sheet `sheet` where it is a book) into a scratch file.
+    void Begin(const QString& path, const QString& sheet);
+    // Runs the pricing of the chosen table into `result_` off the window's thread.
+    void Run();
     void Finished();
     void Save(const QString& path);
     void Report(const QString& path);
@@ -46,6 +50,8 @@ private:
     QString folder_; // where the last file was chosen
     tariff::TDutyParams options_;
     QString input_;
+    QString sheet_;  // the book's sheet; empty for the first, and for a CSV
+    QString target_; // a save chosen in the other kind (CSV or .xlsx), waiting for its pricing
     std::unique_ptr<QTemporaryDir> scratch_; // the priced table until it is saved
     QString result_;
 
