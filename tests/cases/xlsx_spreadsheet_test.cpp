@@ -10,8 +10,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "cases/table.h"
 #include "cases/xlsx_reader.h"
 #include "tariff/money.h"
+#include "tariff/tariff.h"
 #include "tests/cases/batch_program.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/cases/xlsx_print.h"
@@ -203,6 +205,41 @@ TEST(XlsxSpreadsheet, CsvToBookAndBack) {
     ASSERT_GE(lines.size(), 3);
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("'=1+1;1 500 000,50;"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("007;100000;"))) << lines[2].toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A binary artefact a spreadsheet stored ("1500000.1000000001" for 1 500 000,10) is read as the
+// decimal it stores and brought into Money by the engine's rule for digits past the fourth
+// decimal: nearest, ties to even. It prices as 1 500 000,10.
+TEST(XlsxSpreadsheet, AStoredBinaryArtefactPricesAsTheAmountItStandsFor) {
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("artefact.xlsx"));
+    ASSERT_TRUE(xlsx_books::WriteZip(
+        book, xlsx_books::OneSheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Цена иска</t></is></c></row>"
+                                   "<row r=\"2\"><c r=\"A2\"><v>1500000.1000000001</v></c></row>"
+                                   "<row r=\"3\"><c r=\"A3\"><v>1500000.09999999999</v></c></row>")));
+    const QString out = dir.filePath(QStringLiteral("out.xlsx"));
+    const BatchRun run = RunBatch({book, QStringLiteral("-o"), out, QStringLiteral("--payer"), QStringLiteral("individual")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+
+    tariff::TDutyParams meant;
+    meant.Payer = tariff::Payer::Individual;
+    meant.Claim = 15000001000; // 1 500 000,10
+    const tariff::Money tenKopecks = tariff::CalcStateDuty(meant);
+
+    cases::XlsxReader reader(out, {});
+    cases::Row row;
+    ASSERT_TRUE(reader.ReadRow(row));
+    std::vector<tariff::Money> duties;
+    while (reader.ReadRow(row)) {
+        ASSERT_GE(row.size(), 2U);
+        duties.push_back(*tariff::ReadMoney(row[1].text.toStdU16String(), u'.'));
+    }
+    EXPECT_EQ(duties, (std::vector<tariff::Money>{tenKopecks, tenKopecks}));
+    EXPECT_EQ(cases::KopecksText(tenKopecks), QStringLiteral("30000,00"));
 }
 
 } // namespace
