@@ -12,6 +12,8 @@ stavron_packages=(
   xdotool xclip x11-xkb-utils
   fonts-wine fonts-dejavu-core fonts-open-sans qt6-translations-l10n
   appstream desktop-file-utils
+  # a real spreadsheet program that reads the tables of cases we write (headless soffice)
+  libreoffice-calc
   # the fuzzers: clang with its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
 )
