@@ -161,12 +161,12 @@ void CsvReader::DetectDelimiterAndLineEnd() {
 
 bool CsvReader::ReadRow(Row& row) {
     row.clear();
-    if (pos_ > kChunk && pos_ * 2 > buffer_.size()) {
+    if (pos_ >= buffer_.size()) {
         consumed_ += pos_;
-        buffer_.remove(0, pos_);
+        buffer_.clear();
         pos_ = 0;
+        if (!Fill(kChunk)) return false;
     }
-    if (pos_ >= buffer_.size() && !Fill(kChunk)) return false;
 
     qsizetype i = pos_;
     bool inQuotes = false, fieldStart = true;
@@ -178,7 +178,15 @@ bool CsvReader::ReadRow(Row& row) {
                      .arg(line_)
                      .arg(kMaxRecordBytes >> 20)
                      .arg(inQuotes ? QStringLiteral(": вероятно, кавычка открыта и не закрыта") : QString()));
-        Fill(i - pos_);
+        // Only the record begun goes to the front of the buffer before more is read, so that
+        // each byte of the file is moved at most once.
+        if (pos_ > 0) {
+            consumed_ += pos_;
+            buffer_.remove(0, pos_);
+            i -= pos_;
+            pos_ = 0;
+        }
+        Fill(i);
     }
 
     const char* data = buffer_.constData();
