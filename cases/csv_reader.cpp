@@ -160,13 +160,20 @@ void CsvReader::DetectDelimiterAndLineEnd() {
 }
 
 bool CsvReader::ReadRow(Row& row) {
-    row.clear();
-    if (pos_ > kChunk && pos_ * 2 > buffer_.size()) {
+    // The row's cells are filled in place: their buffers serve row after row, so a million
+    // rows do not cost a million rounds of allocation.
+    std::size_t used = 0;
+    struct Trim {
+        Row& row;
+        std::size_t& used;
+        ~Trim() { row.resize(used); }
+    } trim{row, used};
+    if (pos_ >= buffer_.size()) {
         consumed_ += pos_;
-        buffer_.remove(0, pos_);
+        buffer_.clear();
         pos_ = 0;
+        if (!Fill(kChunk)) return false;
     }
-    if (pos_ >= buffer_.size() && !Fill(kChunk)) return false;
 
     qsizetype i = pos_;
     bool inQuotes = false, fieldStart = true;
@@ -178,7 +185,15 @@ bool CsvReader::ReadRow(Row& row) {
                      .arg(line_)
                      .arg(kMaxRecordBytes >> 20)
                      .arg(inQuotes ? QStringLiteral(": вероятно, кавычка открыта и не закрыта") : QString()));
-        Fill(i - pos_);
+        // Only the record begun goes to the front of the buffer before more is read, so that
+        // each byte of the file is moved at most once.
+        if (pos_ > 0) {
+            consumed_ += pos_;
+            buffer_.remove(0, pos_);
+            i -= pos_;
+            pos_ = 0;
+        }
+        Fill(i);
     }
 
     const char* data = buffer_.constData();
@@ -225,13 +240,16 @@ bool CsvReader::ReadRow(Row& row) {
         if (k - begin > kMaxCellBytes)
             Fail(QStringLiteral("Строка %1, столбец %2: ячейка длиннее %3 МБ.")
                      .arg(line_)
-                     .arg(row.size() + 1)
+                     .arg(used + 1)
                      .arg(kMaxCellBytes >> 20));
-        if (static_cast<qsizetype>(row.size()) >= kMaxColumns)
+        if (static_cast<qsizetype>(used) >= kMaxColumns)
             Fail(QStringLiteral("Строка %1: больше %2 столбцов.").arg(line_).arg(kMaxColumns));
 
-        Cell& cell = row.emplace_back();
-        cell.raw = QByteArray(data + begin, k - begin);
+        if (used == row.size()) row.emplace_back();
+        Cell& cell = row[used++];
+        cell.date = QDate();
+        cell.raw.resize(k - begin);
+        std::memcpy(cell.raw.data(), data + begin, static_cast<std::size_t>(k - begin));
         bool ok;
         if (quoted) {
             unquoted.append(data + rest, k - rest);
@@ -243,7 +261,7 @@ bool CsvReader::ReadRow(Row& row) {
             Fail(QStringLiteral("Строка %1, столбец %2: байты не в кодировке UTF-8, в которой начат файл "
                                 "(в файле смешаны кодировки).")
                      .arg(line_)
-                     .arg(row.size()));
+                     .arg(used));
         cell.type = cell.text.isEmpty() ? Cell::Type::Empty : Cell::Type::Text;
         if (k >= end) break;
         ++k; // past the delimiter; a delimiter at the very end leaves one more empty cell

@@ -6,6 +6,15 @@ namespace {
 
 constexpr qsizetype kFlushAt = 1 << 20;
 
+// An amount as ASCII digits, a minus and a comma: the same bytes in every encoding we write, so
+// it goes straight into the output; quoted only where the comma is the delimiter.
+void AppendAmount(QByteArray& out, const QString& text, char delimiter) {
+    const bool quote = delimiter == ',' && text.contains(QLatin1Char(','));
+    if (quote) out += '"';
+    out += text.toLatin1();
+    if (quote) out += '"';
+}
+
 // A typed cell of another kind of file (no bytes of its own to repeat) in the form a Russian
 // spreadsheet reads back as the same value.
 QString CellText(const Cell& cell) {
@@ -30,7 +39,8 @@ QString CellText(const Cell& cell) {
 CsvWriter::CsvWriter(const QString& path, const CsvFormat& format) : path_(path), file_(path), format_(format) {
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw CaseFileError(QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
-    out_ = ByteOrderMark(format_.encoding);
+    out_.reserve(kFlushAt + (64 << 10));
+    out_ += ByteOrderMark(format_.encoding);
 }
 
 QByteArray CsvWriter::Field(const QString& text, const CsvFormat& format) {
@@ -81,11 +91,17 @@ void CsvWriter::WriteRow(const Row& input, const RowResult& result) {
         // A short row is filled up to the header, so the results stand under their titles.
         for (auto i = static_cast<qsizetype>(input.size()); i < width_; ++i) out_ += format_.delimiter;
         out_ += format_.delimiter;
-        if (result.duty) out_ += Field(KopecksText(*result.duty), format_);
+        if (result.duty) AppendAmount(out_, KopecksText(*result.duty), format_.delimiter);
         out_ += format_.delimiter;
-        if (result.toPay) out_ += Field(RublesText(*result.toPay), format_);
+        if (result.toPay) AppendAmount(out_, RublesText(*result.toPay), format_.delimiter);
         out_ += format_.delimiter;
-        out_ += Field(result.basis, format_);
+        // A few bases serve every row; each is encoded once.
+        auto basis = bases_.constFind(result.basis);
+        if (basis == bases_.constEnd()) {
+            if (bases_.size() > 256) bases_.clear();
+            basis = bases_.insert(result.basis, Field(result.basis, format_));
+        }
+        out_ += *basis;
         out_ += format_.delimiter;
         out_ += Field(result.error, format_);
     }
@@ -97,7 +113,7 @@ void CsvWriter::Flush() {
     if (out_.isEmpty()) return;
     if (file_.write(out_) != out_.size())
         throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
-    out_.clear();
+    out_.resize(0); // keeps the buffer for the next rows
 }
 
 void CsvWriter::Finish(const Summary&) {

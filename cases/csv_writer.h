@@ -5,6 +5,7 @@
 // by the next run; whoever runs the pricing shows it instead.
 
 #include <QFile>
+#include <QHash>
 #include <QString>
 
 #include "cases/csv_format.h"
@@ -35,6 +36,7 @@ private:
     CsvFormat format_;
     QByteArray out_;
     qsizetype width_ = 0; // the header's number of cells: every row's results start after them
+    QHash<QString, QByteArray> bases_; // the basis texts as written
 };
 
 } // namespace cases

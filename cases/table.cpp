@@ -22,15 +22,19 @@ quint64 Magnitude(tariff::Money m) {
 QString KopecksText(tariff::Money amount) {
     const quint64 kopecks = (Magnitude(amount) + static_cast<quint64>(tariff::kCountsPerKopeck) / 2) /
                             static_cast<quint64>(tariff::kCountsPerKopeck);
-    return QStringLiteral("%1%2,%3")
-        .arg(amount < 0 ? QStringLiteral("-") : QString())
-        .arg(kopecks / 100)
-        .arg(kopecks % 100, 2, 10, QLatin1Char('0'));
+    QString text = QString::number(kopecks / 100);
+    if (amount < 0) text.prepend(QLatin1Char('-'));
+    text += QLatin1Char(',');
+    text += QLatin1Char(static_cast<char>('0' + kopecks % 100 / 10));
+    text += QLatin1Char(static_cast<char>('0' + kopecks % 10));
+    return text;
 }
 
 QString RublesText(tariff::Money amount) {
     const quint64 rubles = Magnitude(amount) / static_cast<quint64>(tariff::kCountsPerRuble);
-    return (amount < 0 ? QStringLiteral("-") : QString()) + QString::number(rubles);
+    QString text = QString::number(rubles);
+    if (amount < 0) text.prepend(QLatin1Char('-'));
+    return text;
 }
 
 } // namespace cases

@@ -84,7 +84,8 @@ struct Summary {
 class TableWriter {
 public:
     virtual ~TableWriter() = default;
-    // The input's header row; the four result titles follow it.
+    // The input's header row; the four result titles follow it. Rows that hold nothing and stand
+    // before the header come first, through WriteRow with an empty result.
     virtual void WriteHeader(const Row& header) = 0;
     virtual void WriteRow(const Row& input, const RowResult& result) = 0;
     // Writes what remains, the summary where the form has a place for it, and closes the file.

@@ -104,6 +104,21 @@ TextEncoding DetectEncoding(QByteArrayView start, bool startIsWholeFile) {
 }
 
 bool Decode(QByteArrayView bytes, TextEncoding encoding, QString& text) {
+    // Most cells are digits and Latin letters, the same in every encoding: widened as they are,
+    // into the text's own buffer.
+    bool ascii = true;
+    for (const char b : bytes) {
+        if (static_cast<std::uint8_t>(b) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        text.resize(bytes.size());
+        QChar* out = text.data();
+        for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = QChar(static_cast<char16_t>(bytes[i]));
+        return true;
+    }
     if (encoding != TextEncoding::Windows1251) {
         if (!IsUtf8(bytes)) return false;
         text = QString::fromUtf8(bytes);
