@@ -47,10 +47,11 @@ QString Book(int rows) {
     static const char* const kPayers[] = {"физ", "юр"};
     cases::XlsxWriter writer(path);
     const auto text = [](const QString& t) { return Cell{Cell::Type::Text, t, {}, {}}; };
-    writer.WriteHeader({text(QStringLiteral("Номер дела")), text(QStringLiteral("Цена иска")), text(QStringLiteral("Суд")),
-                        text(QStringLiteral("Инстанция")), text(QStringLiteral("Плательщик")),
-                        text(QStringLiteral("Судебный приказ")), text(QStringLiteral("Защита прав потребителей")),
-                        text(QStringLiteral("Дата подачи")), text(QStringLiteral("Должник"))});
+    writer.WriteHeader({text(QStringLiteral("Номер дела")), text(QStringLiteral("Цена иска")),
+                        text(QStringLiteral("Суд")), text(QStringLiteral("Инстанция")),
+                        text(QStringLiteral("Плательщик")), text(QStringLiteral("Судебный приказ")),
+                        text(QStringLiteral("Защита прав потребителей")), text(QStringLiteral("Дата подачи")),
+                        text(QStringLiteral("Должник"))});
     std::uint64_t seed = 88172645463325252ULL;
     const auto next = [&seed] {
         seed ^= seed << 13;
@@ -61,15 +62,19 @@ QString Book(int rows) {
     for (int i = 0; i < rows; ++i) {
         const std::uint64_t r = next();
         const qint64 kopecks = static_cast<qint64>(r % 500000000ULL);
-        cases::Row row{text(QStringLiteral("2-%1/2025").arg(i + 1)),
-                       {Cell::Type::Number, QStringLiteral("%1.%2").arg(kopecks / 100).arg(kopecks % 100, 2, 10, QLatin1Char('0')), {}, {}},
-                       text(QString::fromUtf8(kCourts[r % 3])),
-                       text(QString::fromUtf8(kInstances[(r >> 8) % 4])),
-                       text(QString::fromUtf8(kPayers[(r >> 12) % 2])),
-                       {Cell::Type::Boolean, (r >> 16) % 2 ? QStringLiteral("1") : QStringLiteral("0"), {}, {}},
-                       {Cell::Type::Boolean, (r >> 17) % 5 == 0 ? QStringLiteral("1") : QStringLiteral("0"), {}, {}},
-                       {Cell::Type::Date, {}, QDate(2024, 9, 9).addDays(static_cast<qint64>((r >> 20) % 400)), {}},
-                       text(QStringLiteral("Должник № %1").arg(r % 100000))};
+        cases::Row row{
+            text(QStringLiteral("2-%1/2025").arg(i + 1)),
+            {Cell::Type::Number,
+             QStringLiteral("%1.%2").arg(kopecks / 100).arg(kopecks % 100, 2, 10, QLatin1Char('0')),
+             {},
+             {}},
+            text(QString::fromUtf8(kCourts[r % 3])),
+            text(QString::fromUtf8(kInstances[(r >> 8) % 4])),
+            text(QString::fromUtf8(kPayers[(r >> 12) % 2])),
+            {Cell::Type::Boolean, (r >> 16) % 2 ? QStringLiteral("1") : QStringLiteral("0"), {}, {}},
+            {Cell::Type::Boolean, (r >> 17) % 5 == 0 ? QStringLiteral("1") : QStringLiteral("0"), {}, {}},
+            {Cell::Type::Date, {}, QDate(2024, 9, 9).addDays(static_cast<qint64>((r >> 20) % 400)), {}},
+            text(QStringLiteral("Должник № %1").arg(r % 100000))};
         writer.WriteRow(row, {});
     }
     writer.Finish({});
@@ -117,7 +122,8 @@ void Report(benchmark::State& state, const Run& run) {
 
 void BM_StavronBatchXlsxToXlsx(benchmark::State& state) {
     const QString book = Book(static_cast<int>(state.range(0)));
-    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(STAVRON_BATCH_RELATIVE));
+    const QString program =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(STAVRON_BATCH_RELATIVE));
     const QString out = Scratch().filePath(QStringLiteral("priced.xlsx"));
     for (auto _ : state) {
         QFile::remove(out);
@@ -136,21 +142,31 @@ void BM_LibreOfficeXlsxToCsv(benchmark::State& state) {
     QTemporaryDir profile;
     const QString out = Scratch().filePath(QStringLiteral("csv"));
     // One conversion first, so that the profile is made outside the measurement.
-    RunProgram({soffice, QStringLiteral("-env:UserInstallation=file://") + profile.path(), QStringLiteral("--headless"),
-                QStringLiteral("--convert-to"), QStringLiteral("csv"), QStringLiteral("--outdir"), out,
-                Book(100)});
+    RunProgram({soffice, QStringLiteral("-env:UserInstallation=file://") + profile.path(),
+                QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
+                QStringLiteral("--outdir"), out, Book(100)});
     for (auto _ : state) {
         // soffice starts the office process itself (oosplash → soffice.bin); the peak is the
         // largest of the process tree as wait4 reports for the program started.
         Report(state, RunProgram({soffice, QStringLiteral("-env:UserInstallation=file://") + profile.path(),
-                                  QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
-                                  QStringLiteral("--outdir"), out, book}));
+                                  QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                  QStringLiteral("csv"), QStringLiteral("--outdir"), out, book}));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_StavronBatchXlsxToXlsx)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_LibreOfficeXlsxToCsv)->Arg(100000)->Arg(1000000)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StavronBatchXlsxToXlsx)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+BENCHMARK(BM_LibreOfficeXlsxToCsv)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -62,7 +62,8 @@ voidpf ZCALLBACK DeviceOpen(voidpf, const void* device, int) {
     return const_cast<void*>(device);
 }
 uLong ZCALLBACK DeviceRead(voidpf, voidpf stream, void* buffer, uLong size) {
-    const qint64 n = static_cast<QIODevice*>(stream)->read(static_cast<char*>(buffer), static_cast<qint64>(size));
+    const qint64 n =
+        static_cast<QIODevice*>(stream)->read(static_cast<char*>(buffer), static_cast<qint64>(size));
     return n < 0 ? 0 : static_cast<uLong>(n);
 }
 uLong ZCALLBACK DeviceWrite(voidpf, voidpf, const void*, uLong) {
@@ -272,7 +273,8 @@ QString DirOf(const QString& part) {
 QString RelsOf(const QString& part) {
     const QString dir = DirOf(part);
     const QString name = part.mid(dir.isEmpty() ? 0 : dir.size() + 1);
-    return (dir.isEmpty() ? QString() : dir + u'/') + QStringLiteral("_rels/") + name + QStringLiteral(".rels");
+    return (dir.isEmpty() ? QString() : dir + u'/') + QStringLiteral("_rels/") + name +
+           QStringLiteral(".rels");
 }
 
 struct Relationship {
@@ -295,7 +297,7 @@ struct XlsxReader::Impl {
     QIODevice* device = nullptr;
     unzFile zip = nullptr;
     QHash<QString, ZipEntry> entries; // by lower-case name
-    qint64 budget = 0;                        // bytes all parts may still unpack to
+    qint64 budget = 0;                // bytes all parts may still unpack to
 
     bool system1904 = false;
     std::vector<SheetEntry> sheets;
@@ -360,8 +362,8 @@ void XlsxReader::Impl::CheckEntries() {
         unz_file_info64 info{};
         if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
         QByteArray name(static_cast<qsizetype>(info.size_filename) + 1, '\0');
-        if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0, nullptr,
-                                    0) != UNZ_OK)
+        if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr, 0,
+                                    nullptr, 0) != UNZ_OK)
             break;
         name.chop(1);
         ZipEntry entry;
@@ -376,8 +378,9 @@ void XlsxReader::Impl::CheckEntries() {
         entries.insert(entry.name.toLower(), entry);
         if (declared > budget)
             throw CaseFileError(
-                QStringLiteral("Книга распаковывается больше чем в %1 МБ при размере файла %2 МБ — больше, чем "
-                               "бывает у таблиц. Это похоже на zip-бомбу; файл не читается.")
+                QStringLiteral(
+                    "Книга распаковывается больше чем в %1 МБ при размере файла %2 МБ — больше, чем "
+                    "бывает у таблиц. Это похоже на zip-бомбу; файл не читается.")
                     .arg(Mib(budget), Mib(device->size())));
     }
     if (status != UNZ_END_OF_LIST_OF_FILE) Damaged(QStringLiteral("не читается оглавление zip-архива"));
@@ -387,7 +390,9 @@ std::unique_ptr<BoundedPart> XlsxReader::Impl::OpenPart(const QString& part, qin
     const auto found = entries.constFind(part.toLower());
     if (found == entries.constEnd()) return nullptr;
     if (found->method != 0 && found->method != Z_DEFLATED)
-        Damaged(QStringLiteral("часть %1 сжата неизвестным способом (%2)").arg(PartTitle(part)).arg(found->method));
+        Damaged(QStringLiteral("часть %1 сжата неизвестным способом (%2)")
+                    .arg(PartTitle(part))
+                    .arg(found->method));
     auto stream = std::make_unique<BoundedPart>(zip, limit);
     if (!stream->Open(*found)) Damaged(QStringLiteral("часть %1 не открывается").arg(PartTitle(part)));
     return stream;
@@ -405,9 +410,10 @@ void XlsxReader::Impl::CheckXml(QXmlStreamReader& reader, const BoundedPart& par
             throw CaseFileError(QStringLiteral("Таблица общих строк книги больше %1 МБ — такой объём текста "
                                                "таблица дел не занимает; файл не читается.")
                                     .arg(Mib(limits.sharedStringsBytes)));
-        throw CaseFileError(QStringLiteral("Книга распаковывается больше чем в %1 МБ при размере файла %2 МБ. "
-                                           "Это похоже на zip-бомбу; файл не читается.")
-                                .arg(Mib(part.Count()), Mib(device->size())));
+        throw CaseFileError(
+            QStringLiteral("Книга распаковывается больше чем в %1 МБ при размере файла %2 МБ. "
+                           "Это похоже на zip-бомбу; файл не читается.")
+                .arg(Mib(part.Count()), Mib(device->size())));
     }
     if (part.Failed()) Damaged(QStringLiteral("часть %1 не распаковывается").arg(PartTitle(name)));
     Damaged(QStringLiteral("в части %1 неверный XML (строка %2: %3)")
@@ -418,7 +424,8 @@ void XlsxReader::Impl::CheckXml(QXmlStreamReader& reader, const BoundedPart& par
 
 void XlsxReader::Impl::ClosePart(BoundedPart& part, const QString& name) {
     Spend(part);
-    if (!part.CloseChecked()) Damaged(QStringLiteral("контрольная сумма части %1 не сходится").arg(PartTitle(name)));
+    if (!part.CloseChecked())
+        Damaged(QStringLiteral("контрольная сумма части %1 не сходится").arg(PartTitle(name)));
 }
 
 std::vector<Relationship> XlsxReader::Impl::ReadRelationships(const QString& part, bool required) {
@@ -509,7 +516,8 @@ void XlsxReader::Impl::ReadStyles(const QString& part) {
         } else if (reader.name() == QLatin1String("cellXfs")) {
             inCellXfs = true;
         } else if (inCellXfs && reader.name() == QLatin1String("xf")) {
-            if (dateStyles.size() >= std::size_t{1} << 20) Damaged(QStringLiteral("в книге больше миллиона стилей ячеек"));
+            if (dateStyles.size() >= std::size_t{1} << 20)
+                Damaged(QStringLiteral("в книге больше миллиона стилей ячеек"));
             const int id = a.value(QLatin1String("numFmtId")).toInt();
             const auto custom = customDate.constFind(id);
             dateStyles.push_back(custom != customDate.constEnd() ? *custom : IsDateFormatId(id));
@@ -519,8 +527,8 @@ void XlsxReader::Impl::ReadStyles(const QString& part) {
     ClosePart(*stream, part);
 }
 
-QString XlsxReader::Impl::ReadStringItem(QXmlStreamReader& reader, const BoundedPart& part, const QString& name,
-                                         bool sharedStrings) {
+QString XlsxReader::Impl::ReadStringItem(QXmlStreamReader& reader, const BoundedPart& part,
+                                         const QString& name, bool sharedStrings) {
     // Inside <si> or <is>: the text of <t> directly inside, or of the runs <r><t>; phonetic
     // guides (<rPh>) are not part of the text.
     QString text;
@@ -550,12 +558,12 @@ QString XlsxReader::Impl::ReadStringItem(QXmlStreamReader& reader, const Bounded
 
 void XlsxReader::Impl::ReadSharedStrings(const QString& part) {
     const auto found = entries.constFind(part.toLower());
-    if (found != entries.constEnd() &&
-        found->unpacked > static_cast<quint64>(limits.sharedStringsBytes))
-        throw CaseFileError(QStringLiteral("Таблица общих строк книги занимает %1 МБ — больше предела в %2 МБ: "
-                                           "такой объём текста таблица дел не занимает; файл не читается.")
-                                .arg(Mib(static_cast<qint64>(std::min<quint64>(found->unpacked, quint64{1} << 60))),
-                                     Mib(limits.sharedStringsBytes)));
+    if (found != entries.constEnd() && found->unpacked > static_cast<quint64>(limits.sharedStringsBytes))
+        throw CaseFileError(
+            QStringLiteral("Таблица общих строк книги занимает %1 МБ — больше предела в %2 МБ: "
+                           "такой объём текста таблица дел не занимает; файл не читается.")
+                .arg(Mib(static_cast<qint64>(std::min<quint64>(found->unpacked, quint64{1} << 60))),
+                     Mib(limits.sharedStringsBytes)));
     auto stream = OpenPart(part, std::min(budget, limits.sharedStringsBytes));
     if (!stream) return;
     QXmlStreamReader reader(stream.get());
@@ -578,17 +586,19 @@ void XlsxReader::Impl::ReadSharedStrings(const QString& part) {
 
 void XlsxReader::Impl::Open(const QString& sheet, bool namesOnly) {
     if (!device->isOpen() && !device->open(QIODevice::ReadOnly))
-        throw CaseFileError(QStringLiteral("Файл книги не открывается для чтения: %1.").arg(device->errorString()));
+        throw CaseFileError(
+            QStringLiteral("Файл книги не открывается для чтения: %1.").arg(device->errorString()));
     RefuseCompoundFile(*device);
     device->seek(0);
     const QByteArray head = device->peek(4);
     if (head != QByteArray("PK\x03\x04", 4) && head != QByteArray("PK\x05\x06", 4))
-        throw CaseFileError(QStringLiteral("Файл не является книгой .xlsx: в нём нет zip-архива, которым хранится книга. "
-                                           "Сохраните таблицу в формате «Книга Excel (.xlsx)» или CSV."));
+        throw CaseFileError(
+            QStringLiteral("Файл не является книгой .xlsx: в нём нет zip-архива, которым хранится книга. "
+                           "Сохраните таблицу в формате «Книга Excel (.xlsx)» или CSV."));
     budget = limits.unpackedFloor + limits.unpackedRatio * device->size();
 
-    zlib_filefunc64_def io{DeviceOpen, DeviceRead, DeviceWrite, DeviceTell, DeviceSeek, DeviceClose, DeviceError,
-                           nullptr};
+    zlib_filefunc64_def io{DeviceOpen, DeviceRead,  DeviceWrite, DeviceTell,
+                           DeviceSeek, DeviceClose, DeviceError, nullptr};
     zip = unzOpen2_64(device, &io);
     if (!zip) Damaged(QStringLiteral("не находится оглавление zip-архива"));
     CheckEntries();
@@ -614,14 +624,16 @@ void XlsxReader::Impl::Open(const QString& sheet, bool namesOnly) {
         if (sheet.isEmpty()) throw CaseFileError(QStringLiteral("В книге нет ни одного листа с таблицей."));
         QStringList names;
         for (const SheetEntry& s : sheets) names << QStringLiteral("«%1»").arg(s.name);
-        throw CaseFileError(QStringLiteral("В книге нет листа «%1». Листы книги: %2.").arg(sheet, names.join(u", ")));
+        throw CaseFileError(
+            QStringLiteral("В книге нет листа «%1». Листы книги: %2.").arg(sheet, names.join(u", ")));
     }
     if (!chosen->worksheet)
         throw CaseFileError(QStringLiteral("Лист «%1» — диаграмма, а не таблица.").arg(chosen->name));
     sheetName = chosen->name;
     sheetPartName = chosen->part;
     const auto entry = entries.constFind(chosen->part.toLower());
-    if (entry == entries.constEnd()) Damaged(QStringLiteral("нет части листа %1").arg(PartTitle(chosen->part)));
+    if (entry == entries.constEnd())
+        Damaged(QStringLiteral("нет части листа %1").arg(PartTitle(chosen->part)));
     sheetSize = static_cast<qint64>(std::min<quint64>(entry->unpacked, quint64{1} << 60));
     sheetPart = OpenPart(chosen->part);
     xml = std::make_unique<QXmlStreamReader>(sheetPart.get());
@@ -652,14 +664,18 @@ Cell XlsxReader::Impl::ParseCell(qint64 rowNumber, QStringView type, int style) 
         }
     }
     if (value.size() > limits.cellChars)
-        Damaged(QStringLiteral("текст ячейки в строке %1 длиннее %2 знаков").arg(rowNumber).arg(limits.cellChars));
+        Damaged(QStringLiteral("текст ячейки в строке %1 длиннее %2 знаков")
+                    .arg(rowNumber)
+                    .arg(limits.cellChars));
     if (type == QLatin1String("inlineStr")) return cell;
     if (!hasValue) return Cell{};
     if (type == QLatin1String("s")) {
         bool ok = false;
         const qulonglong index = value.trimmed().toULongLong(&ok);
         if (!ok || index >= stringEnds.size())
-            Damaged(QStringLiteral("строка %1 ссылается на общую строку %2, которой нет").arg(rowNumber).arg(value));
+            Damaged(QStringLiteral("строка %1 ссылается на общую строку %2, которой нет")
+                        .arg(rowNumber)
+                        .arg(value));
         const quint32 begin = index == 0 ? 0 : stringEnds[index - 1];
         cell.type = Cell::Type::Text;
         cell.text = strings.mid(begin, stringEnds[index] - begin);
@@ -673,7 +689,7 @@ Cell XlsxReader::Impl::ParseCell(qint64 rowNumber, QStringView type, int style) 
     if (type == QLatin1String("b")) {
         cell.type = Cell::Type::Boolean;
         cell.text = value == QLatin1String("1") || value == QLatin1String("true") ? QStringLiteral("1")
-                                                                                 : QStringLiteral("0");
+                                                                                  : QStringLiteral("0");
         return cell;
     }
     if (type == QLatin1String("d")) {
@@ -694,7 +710,8 @@ Cell XlsxReader::Impl::ParseCell(qint64 rowNumber, QStringView type, int style) 
         cell.text = value;
         return cell;
     }
-    if (style >= 0 && static_cast<std::size_t>(style) < dateStyles.size() && dateStyles[static_cast<std::size_t>(style)]) {
+    if (style >= 0 && static_cast<std::size_t>(style) < dateStyles.size() &&
+        dateStyles[static_cast<std::size_t>(style)]) {
         if (const auto date = SerialDate(value, system1904)) {
             cell.type = Cell::Type::Date;
             cell.date = *date;
@@ -728,7 +745,9 @@ bool XlsxReader::Impl::ParseRow(Row& row, qint64& number) {
         bool ok = false;
         number = r.toLongLong(&ok);
         if (!ok || number <= parsedNumber)
-            Damaged(QStringLiteral("строки листа идут не по порядку (строка %1 после %2)").arg(r).arg(parsedNumber));
+            Damaged(QStringLiteral("строки листа идут не по порядку (строка %1 после %2)")
+                        .arg(r)
+                        .arg(parsedNumber));
     }
     if (number > limits.rows)
         throw CaseFileError(QStringLiteral("На листе больше %1 строк — больше, чем вмещает лист Excel.")
@@ -752,12 +771,14 @@ bool XlsxReader::Impl::ParseRow(Row& row, qint64& number) {
         int column = ref.isEmpty() ? lastColumn + 1 : ReferenceColumn(ref, limits.columns);
         if (column == 0) Damaged(QStringLiteral("неверная ссылка на ячейку «%1»").arg(ref.toString()));
         if (column > limits.columns)
-            throw CaseFileError(QStringLiteral("В строке %1 листа больше %2 столбцов — больше, чем вмещает лист Excel "
-                                               "(последний столбец XFD).")
-                                    .arg(number)
-                                    .arg(QLocale(QLocale::Russian).toString(limits.columns)));
+            throw CaseFileError(
+                QStringLiteral("В строке %1 листа больше %2 столбцов — больше, чем вмещает лист Excel "
+                               "(последний столбец XFD).")
+                    .arg(number)
+                    .arg(QLocale(QLocale::Russian).toString(limits.columns)));
         if (column <= lastColumn)
-            Damaged(QStringLiteral("ячейки строки %1 идут не по порядку (%2)").arg(number).arg(ref.toString()));
+            Damaged(
+                QStringLiteral("ячейки строки %1 идут не по порядку (%2)").arg(number).arg(ref.toString()));
         const QString type = a.value(QLatin1String("t")).toString();
         const QStringView s = a.value(QLatin1String("s"));
         const int style = s.isEmpty() ? 0 : s.toInt();

@@ -161,9 +161,10 @@ struct XlsxWriter::Impl {
 
     void WriteText(int column, const QString& text, lxw_format* format) {
         if (text.size() > kTextLimit)
-            throw CaseFileError(QStringLiteral("В строке %1 ячейка длиннее %2 знаков — больше, чем вмещает ячейка .xlsx.")
-                                    .arg(row + 1)
-                                    .arg(QLocale(QLocale::Russian).toString(kTextLimit)));
+            throw CaseFileError(
+                QStringLiteral("В строке %1 ячейка длиннее %2 знаков — больше, чем вмещает ячейка .xlsx.")
+                    .arg(row + 1)
+                    .arg(QLocale(QLocale::Russian).toString(kTextLimit)));
         const QByteArray utf8 = BookText(text);
         Check(worksheet_write_string(sheet, row, static_cast<lxw_col_t>(column), utf8.constData(), format),
               QStringLiteral("строка %1").arg(row + 1));
@@ -188,7 +189,8 @@ struct XlsxWriter::Impl {
             // The stored decimal as the double a spreadsheet makes of it (see MoneyToSheetNumber).
             const QByteArray text = cell.text.toLatin1();
             double value = 0;
-            const auto [end, error] = std::from_chars(text.constData(), text.constData() + text.size(), value);
+            const auto [end, error] =
+                std::from_chars(text.constData(), text.constData() + text.size(), value);
             if (error != std::errc() || end != text.constData() + text.size()) {
                 WriteText(column, cell.text, plain);
                 return;
@@ -225,8 +227,9 @@ struct XlsxWriter::Impl {
         if (static_cast<qint64>(std::max<std::size_t>(cells, static_cast<std::size_t>(headerWidth))) +
                 kResultColumns >
             kColumnLimit)
-            throw CaseFileError(QStringLiteral("В таблице больше %1 столбцов — больше, чем вмещает лист .xlsx.")
-                                    .arg(QLocale(QLocale::Russian).toString(kColumnLimit - kResultColumns)));
+            throw CaseFileError(
+                QStringLiteral("В таблице больше %1 столбцов — больше, чем вмещает лист .xlsx.")
+                    .arg(QLocale(QLocale::Russian).toString(kColumnLimit - kResultColumns)));
     }
 };
 
@@ -312,7 +315,8 @@ void XlsxWriter::Finish(const Summary& summary) {
     for (std::size_t c = 0; c < d.widths.size(); ++c) {
         if (d.widths[c] <= 0) continue;
         const double width = std::clamp(d.widths[c] + 2, kWidthMin, kWidthMax);
-        d.Check(worksheet_set_column(d.sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width, nullptr),
+        d.Check(worksheet_set_column(d.sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width,
+                                     nullptr),
                 QStringLiteral("ширина столбцов"));
     }
 
@@ -331,7 +335,8 @@ void XlsxWriter::Finish(const Summary& summary) {
     lxw_row_t r = 0;
     for (const Line& line : lines) {
         d.Check(worksheet_write_string(d.totals, r, 0, line.title, d.bold), QStringLiteral("лист «Итого»"));
-        d.Check(worksheet_write_number(d.totals, r, 1, line.value, line.format), QStringLiteral("лист «Итого»"));
+        d.Check(worksheet_write_number(d.totals, r, 1, line.value, line.format),
+                QStringLiteral("лист «Итого»"));
         ++r;
     }
     d.Check(worksheet_set_column(d.totals, 0, 0, 24, nullptr), QStringLiteral("лист «Итого»"));
@@ -342,8 +347,9 @@ void XlsxWriter::Finish(const Summary& summary) {
     const lxw_error error = workbook_close(book);
     if (error != LXW_NO_ERROR) {
         QFile::remove(d.path);
-        throw CaseFileError(QStringLiteral("Книга .xlsx «%1» не записывается: %2.")
-                                .arg(QDir::toNativeSeparators(d.path), QString::fromUtf8(lxw_strerror(error))));
+        throw CaseFileError(
+            QStringLiteral("Книга .xlsx «%1» не записывается: %2.")
+                .arg(QDir::toNativeSeparators(d.path), QString::fromUtf8(lxw_strerror(error))));
     }
 }
 

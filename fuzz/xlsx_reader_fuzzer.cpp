@@ -60,8 +60,8 @@ QByteArray Packed(const QByteArray& input) {
         parts[at] += piece;
     }
     std::vector<xlsx_books::Part> book =
-        xlsx_books::Book({{"Лист1", parts[0]}}, parts[1].isEmpty() ? QByteArray("<sst/>") : parts[1], parts[2],
-                         parts[3].contains('4'));
+        xlsx_books::Book({{"Лист1", parts[0]}}, parts[1].isEmpty() ? QByteArray("<sst/>") : parts[1],
+                         parts[2], parts[3].contains('4'));
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     if (!xlsx_books::WriteZip(buffer, book)) return {};
@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     if (!cell.date.isValid()) Fail("a date that is not a day");
                     break;
                 case cases::Cell::Type::Boolean:
-                    if (cell.text != QLatin1String("1") && cell.text != QLatin1String("0")) Fail("a boolean not 1 or 0");
+                    if (cell.text != QLatin1String("1") && cell.text != QLatin1String("0"))
+                        Fail("a boolean not 1 or 0");
                     break;
                 case cases::Cell::Type::Empty:
                 case cases::Cell::Type::Text:

@@ -20,7 +20,7 @@ namespace xlsx_books {
 struct Part {
     QString name;
     QByteArray data;
-    bool stored = false;           // no compression
+    bool stored = false;            // no compression
     const char* password = nullptr; // the zip's own (traditional) encryption
 };
 
@@ -34,7 +34,8 @@ inline uLong ZCALLBACK FileRead(voidpf, voidpf f, void* buffer, uLong size) {
     return n < 0 ? 0 : static_cast<uLong>(n);
 }
 inline uLong ZCALLBACK FileWrite(voidpf, voidpf f, const void* data, uLong size) {
-    const qint64 n = static_cast<QIODevice*>(f)->write(static_cast<const char*>(data), static_cast<qint64>(size));
+    const qint64 n =
+        static_cast<QIODevice*>(f)->write(static_cast<const char*>(data), static_cast<qint64>(size));
     return n < 0 ? 0 : static_cast<uLong>(n);
 }
 inline ZPOS64_T ZCALLBACK FileTell(voidpf, voidpf f) {
@@ -63,11 +64,13 @@ inline bool WriteZip(QIODevice& device, const std::vector<Part>& parts) {
     for (const Part& p : parts) {
         const QByteArray name = p.name.toUtf8();
         zip_fileinfo info{};
-        const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(p.data.constData()), static_cast<uInt>(p.data.size()));
+        const uLong crc =
+            crc32(0, reinterpret_cast<const Bytef*>(p.data.constData()), static_cast<uInt>(p.data.size()));
         ok = ok && zipOpenNewFileInZip3_64(zip, name.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
                                            p.stored ? 0 : Z_DEFLATED, p.stored ? 0 : Z_DEFAULT_COMPRESSION, 0,
                                            -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, p.password, crc, 0) == ZIP_OK;
-        ok = ok && zipWriteInFileInZip(zip, p.data.constData(), static_cast<unsigned>(p.data.size())) == ZIP_OK;
+        ok = ok &&
+             zipWriteInFileInZip(zip, p.data.constData(), static_cast<unsigned>(p.data.size())) == ZIP_OK;
         ok = ok && zipCloseFileInZip(zip) == ZIP_OK;
     }
     return zipClose(zip, nullptr) == ZIP_OK && ok;
@@ -79,8 +82,9 @@ inline bool WriteZip(const QString& path, const std::vector<Part>& parts) {
 }
 
 inline QByteArray SheetXml(const QByteArray& rows, const QByteArray& prolog = {}) {
-    return prolog + "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-                    "<sheetData>" +
+    return prolog +
+           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+           "<sheetData>" +
            rows + "</sheetData></worksheet>";
 }
 
@@ -94,16 +98,18 @@ inline std::vector<Part> Book(const std::vector<Sheet>& sheets, const QByteArray
                               const QByteArray& styles = {}, bool date1904 = false) {
     const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
     QByteArray workbook = "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-                          "xmlns:r=\"" + rel + "\">";
+                          "xmlns:r=\"" +
+                          rel + "\">";
     if (date1904) workbook += "<workbookPr date1904=\"1\"/>";
     workbook += "<sheets>";
-    QByteArray rels = "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+    QByteArray rels =
+        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
     std::vector<Part> parts;
     for (std::size_t i = 0; i < sheets.size(); ++i) {
         const QByteArray n = QByteArray::number(static_cast<qulonglong>(i + 1));
         workbook += "<sheet name=\"" + sheets[i].name + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
-        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" + n +
-                ".xml\"/>";
+        rels += "<Relationship Id=\"rId" + n + "\" Type=\"" + rel + "/worksheet\" Target=\"worksheets/sheet" +
+                n + ".xml\"/>";
         parts.push_back({"xl/worksheets/sheet" + QString::fromLatin1(n) + ".xml", sheets[i].xml});
     }
     workbook += "</sheets></workbook>";
@@ -135,11 +141,21 @@ inline QStringList Describe(const cases::Row& row) {
     QStringList out;
     for (const cases::Cell& c : row) {
         switch (c.type) {
-        case cases::Cell::Type::Empty: out << QString(); break;
-        case cases::Cell::Type::Text: out << QStringLiteral("T:") + c.text; break;
-        case cases::Cell::Type::Number: out << QStringLiteral("N:") + c.text; break;
-        case cases::Cell::Type::Date: out << QStringLiteral("D:") + c.date.toString(Qt::ISODate); break;
-        case cases::Cell::Type::Boolean: out << QStringLiteral("B:") + c.text; break;
+        case cases::Cell::Type::Empty:
+            out << QString();
+            break;
+        case cases::Cell::Type::Text:
+            out << QStringLiteral("T:") + c.text;
+            break;
+        case cases::Cell::Type::Number:
+            out << QStringLiteral("N:") + c.text;
+            break;
+        case cases::Cell::Type::Date:
+            out << QStringLiteral("D:") + c.date.toString(Qt::ISODate);
+            break;
+        case cases::Cell::Type::Boolean:
+            out << QStringLiteral("B:") + c.text;
+            break;
         }
     }
     return out;

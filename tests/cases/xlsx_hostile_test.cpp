@@ -60,10 +60,11 @@ void LieAboutSize(const QString& path, const QByteArray& name, quint32 size) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
     QByteArray bytes = f.readAll();
-    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4) , 0);
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4), 0);
     ASSERT_GE(central, 0);
     for (qsizetype at = central; at >= 0; at = bytes.indexOf(QByteArray("PK\x01\x02", 4), at + 4)) {
-        const auto nameLength = static_cast<quint8>(bytes[at + 28]) | (static_cast<quint8>(bytes[at + 29]) << 8);
+        const auto nameLength =
+            static_cast<quint8>(bytes[at + 28]) | (static_cast<quint8>(bytes[at + 29]) << 8);
         if (bytes.mid(at + 46, nameLength) != name) continue;
         for (int i = 0; i < 4; ++i) bytes[at + 24 + i] = static_cast<char>((size >> (8 * i)) & 0xFF);
     }
@@ -102,7 +103,8 @@ TEST_P(XlsxHostile, IsRefusedWithAReasonAndLeftAsItWas) {
     } catch (const cases::CaseFileError& e) {
         message = e.Message();
     }
-    EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason))) << c.what << ": «" << message.toStdString() << "»";
+    EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason)))
+        << c.what << ": «" << message.toStdString() << "»";
     EXPECT_EQ(xlsx_books::FileHash(path), before) << c.what;
 
     QStringList arguments{path, QStringLiteral("-o"), dir.filePath(QStringLiteral("итог.xlsx"))};
@@ -110,13 +112,15 @@ TEST_P(XlsxHostile, IsRefusedWithAReasonAndLeftAsItWas) {
     const BatchRun run = RunBatch(arguments);
     EXPECT_EQ(run.exitCode, 2) << c.what;
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << c.what << ": " << run.err.toStdString();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("дела.xlsx")})
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("дела.xlsx")})
         << c.what << ": something was written";
     EXPECT_EQ(xlsx_books::FileHash(path), before) << c.what;
 }
 
-const QByteArray kDtd = "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"ааааааааааа\">"
-                        "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>";
+const QByteArray kDtd =
+    "<?xml version=\"1.0\"?><!DOCTYPE worksheet [<!ENTITY a \"ааааааааааа\">"
+    "<!ENTITY b \"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\"><!ENTITY c \"&b;&b;&b;&b;&b;&b;&b;&b;&b;&b;\">]>";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, XlsxHostile,
@@ -127,15 +131,17 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"an empty file", [](const QString& p) { WriteBytes(p, {}); }, "нет zip-архива"},
         HostileCase{"a book saved with a password (an encrypted package)",
                     [](const QString& p) {
-                        WriteBytes(p, CompoundFile({QStringLiteral("Root Entry"), QStringLiteral("EncryptionInfo"),
-                                                    QStringLiteral("EncryptedPackage")}));
+                        WriteBytes(
+                            p, CompoundFile({QStringLiteral("Root Entry"), QStringLiteral("EncryptionInfo"),
+                                             QStringLiteral("EncryptedPackage")}));
                     },
                     "защищена паролем"},
-        HostileCase{"an old .xls book",
-                    [](const QString& p) {
-                        WriteBytes(p, CompoundFile({QStringLiteral("Root Entry"), QStringLiteral("Workbook")}));
-                    },
-                    "старого формата Excel (.xls)"},
+        HostileCase{
+            "an old .xls book",
+            [](const QString& p) {
+                WriteBytes(p, CompoundFile({QStringLiteral("Root Entry"), QStringLiteral("Workbook")}));
+            },
+            "старого формата Excel (.xls)"},
         HostileCase{"a zip whose parts are encrypted",
                     [](const QString& p) {
                         auto parts = xlsx_books::OneSheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");
@@ -144,9 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "защищена паролем"},
         HostileCase{"a zip bomb: a sheet that unpacks to 100 MB from a hundred KB",
-                    [](const QString& p) {
-                        WriteBook(p, xlsx_books::OneSheet(QByteArray(100 << 20, ' ')));
-                    },
+                    [](const QString& p) { WriteBook(p, xlsx_books::OneSheet(QByteArray(100 << 20, ' '))); },
                     "zip-бомбу"},
         HostileCase{"a sheet whose size the archive understates",
                     [](const QString& p) {
@@ -155,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     "повреждена"},
         HostileCase{"a cell in column 1 000 000",
-                    Rows("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"BDWGN1\"><v>2</v></c></row>"), "столбцов"},
+                    Rows("<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"BDWGN1\"><v>2</v></c></row>"),
+                    "столбцов"},
         HostileCase{"a row of a million cells without references",
                     [](const QString& p) {
                         QByteArray cells;
@@ -166,30 +171,32 @@ INSTANTIATE_TEST_SUITE_P(
                     "столбцов"},
         HostileCase{"a shared-string table of 100 MB",
                     [](const QString& p) {
-                        QByteArray strings = "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+                        QByteArray strings =
+                            "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
                         const QByteArray item = "<si><t>" + QByteArray(1000, 'x') + "</t></si>";
                         while (strings.size() < (100 << 20)) strings += item;
                         strings += "</sst>";
-                        auto parts = xlsx_books::OneSheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", strings);
+                        auto parts = xlsx_books::OneSheet(
+                            "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>", strings);
                         for (Part& part : parts) part.stored = true; // as big on disk as unpacked: no bomb
                         WriteBook(p, parts);
                     },
                     "общих строк"},
-        HostileCase{"entities declared in the sheet (a billion laughs)",
-                    Book(xlsx_books::Book({{"Лист1", xlsx_books::SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\">"
-                                                                           "<is><t>&c;</t></is></c></row>",
-                                                                           kDtd)}})),
-                    "DTD"},
+        HostileCase{
+            "entities declared in the sheet (a billion laughs)",
+            Book(xlsx_books::Book({{"Лист1", xlsx_books::SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\">"
+                                                                  "<is><t>&c;</t></is></c></row>",
+                                                                  kDtd)}})),
+            "DTD"},
         HostileCase{"an external entity declared in the shared strings",
                     Rows("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c></row>",
                          "<?xml version=\"1.0\"?><!DOCTYPE sst [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
                          "<sst><si><t>&x;</t></si></sst>"),
                     "DTD"},
-        HostileCase{"a sheet that is not there",
-                    Rows("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"), "нет листа «Итоги». Листы книги: «Лист1»",
-                    "Итоги"},
-        HostileCase{"a zip without a workbook",
-                    Book({{QStringLiteral("readme.txt"), "не книга"}}), "нет части «xl/workbook.xml»"},
+        HostileCase{"a sheet that is not there", Rows("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"),
+                    "нет листа «Итоги». Листы книги: «Лист1»", "Итоги"},
+        HostileCase{"a zip without a workbook", Book({{QStringLiteral("readme.txt"), "не книга"}}),
+                    "нет части «xl/workbook.xml»"},
         HostileCase{"a book cut short",
                     [](const QString& p) {
                         WriteBook(p, xlsx_books::OneSheet(ManyRows(3000)));
@@ -200,10 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "повреждена"},
         HostileCase{"rows out of order", Rows("<row r=\"5\"/><row r=\"3\"/>"), "не по порядку"},
         HostileCase{"a row past the last row of a sheet", Rows("<row r=\"1048577\"/>"), "строк"},
-        HostileCase{"a reference to a shared string that is not there",
-                    Rows("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>",
-                         "<sst><si><t>одна</t></si></sst>"),
-                    "общую строку 1, которой нет"},
-        HostileCase{"broken XML in the sheet", Rows("<row r=\"1\"><c r=\"A1\"><v>1</c></row>"), "неверный XML"}));
+        HostileCase{
+            "a reference to a shared string that is not there",
+            Rows("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>1</v></c></row>", "<sst><si><t>одна</t></si></sst>"),
+            "общую строку 1, которой нет"},
+        HostileCase{"broken XML in the sheet", Rows("<row r=\"1\"><c r=\"A1\"><v>1</c></row>"),
+                    "неверный XML"}));
 
 } // namespace

@@ -80,38 +80,50 @@ const QStringList kEmptyRow;
 INSTANTIATE_TEST_SUITE_P(
     Table, XlsxCells,
     ::testing::Values(
-        CellCase{"shared strings: runs joined, phonetic guide left out, escapes decoded",
-                 "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
-                 "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>3</v></c><c r=\"E1\"><v>7</v></c></row>",
-                 {{"T:Цена иска", "T:Иванов ", "T:строка\r вторая_x0041_", "T:", "N:7"}}},
+        CellCase{
+            "shared strings: runs joined, phonetic guide left out, escapes decoded",
+            "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+            "<c r=\"C1\" t=\"s\"><v>2</v></c><c r=\"D1\" t=\"s\"><v>3</v></c><c r=\"E1\"><v>7</v></c></row>",
+            {{"T:Цена иска", "T:Иванов ", "T:строка\r вторая_x0041_", "T:", "N:7"}}},
         CellCase{"numbers keep the decimal text the book stores, whatever their format",
-                 "<row r=\"1\"><c r=\"A1\" s=\"2\"><v>1500000.5</v></c><c r=\"B1\" t=\"n\"><v>1500000.1000000001</v></c>"
-                 "<c r=\"C1\"><v>1.5E-3</v></c><c r=\"D1\"><v>-0</v></c><c r=\"E1\" s=\"5\"><v>12.30</v></c></row>",
+                 "<row r=\"1\"><c r=\"A1\" s=\"2\"><v>1500000.5</v></c><c r=\"B1\" "
+                 "t=\"n\"><v>1500000.1000000001</v></c>"
+                 "<c r=\"C1\"><v>1.5E-3</v></c><c r=\"D1\"><v>-0</v></c><c r=\"E1\" "
+                 "s=\"5\"><v>12.30</v></c></row>",
                  {{"N:1500000.5", "N:1500000.1000000001", "N:1.5E-3", "N:-0", "N:12.30"}}},
-        CellCase{"inline strings, formula results, errors and booleans",
-                 "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>=СУММ(A1)</t></is></c>"
-                 "<c r=\"B1\" t=\"str\"><f>A1&amp;\"x\"</f><v>итог</v></c><c r=\"C1\" t=\"e\"><v>#DIV/0!</v></c>"
-                 "<c r=\"D1\" t=\"b\"><v>1</v></c><c r=\"E1\" t=\"b\"><v>0</v></c>"
-                 "<c r=\"F1\"><f>1+1</f><v>2</v></c></row>",
-                 {{"T:=СУММ(A1)", "T:итог", "T:#DIV/0!", "B:1", "B:0", "N:2"}}},
+        CellCase{
+            "inline strings, formula results, errors and booleans",
+            "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>=СУММ(A1)</t></is></c>"
+            "<c r=\"B1\" t=\"str\"><f>A1&amp;\"x\"</f><v>итог</v></c><c r=\"C1\" t=\"e\"><v>#DIV/0!</v></c>"
+            "<c r=\"D1\" t=\"b\"><v>1</v></c><c r=\"E1\" t=\"b\"><v>0</v></c>"
+            "<c r=\"F1\"><f>1+1</f><v>2</v></c></row>",
+            {{"T:=СУММ(A1)", "T:итог", "T:#DIV/0!", "B:1", "B:0", "N:2"}}},
         CellCase{"dates by their style: built-in, Russian custom, month name; time and amounts stay numbers",
                  "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>45566</v></c><c r=\"B1\" s=\"4\"><v>45566.75</v></c>"
                  "<c r=\"C1\" s=\"7\"><v>45702</v></c><c r=\"D1\" s=\"3\"><v>0.5</v></c>"
                  "<c r=\"E1\" s=\"6\"><v>45566</v></c><c r=\"F1\" s=\"5\"><v>45566</v></c>"
                  "<c r=\"G1\" t=\"d\"><v>2025-02-14T00:00:00</v></c></row>",
-                 {{"D:2024-10-01", "D:2024-10-01", "D:2025-02-14", "N:0.5", "N:45566", "N:45566", "D:2025-02-14"}}},
+                 {{"D:2024-10-01", "D:2024-10-01", "D:2025-02-14", "N:0.5", "N:45566", "N:45566",
+                   "D:2025-02-14"}}},
         CellCase{"the 1900 system's early days and its day that never was",
                  "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>1</v></c><c r=\"B1\" s=\"1\"><v>59</v></c>"
-                 "<c r=\"C1\" s=\"1\"><v>60</v></c><c r=\"D1\" s=\"1\"><v>61</v></c><c r=\"E1\" s=\"1\"><v>-3</v></c></row>",
+                 "<c r=\"C1\" s=\"1\"><v>60</v></c><c r=\"D1\" s=\"1\"><v>61</v></c><c r=\"E1\" "
+                 "s=\"1\"><v>-3</v></c></row>",
                  {{"D:1900-01-01", "D:1900-02-28", "N:60", "D:1900-03-01", "N:-3"}}},
         CellCase{"the 1904 system",
                  "<row r=\"1\"><c r=\"A1\" s=\"1\"><v>0</v></c><c r=\"B1\" s=\"1\"><v>44104</v></c></row>",
                  {{"D:1904-01-01", "D:2024-10-01"}},
                  true},
-        CellCase{"gaps in the references are empty cells, skipped rows empty rows, trailing blanks dropped",
-                 "<row r=\"2\"><c r=\"C2\"><v>3</v></c><c r=\"E2\" t=\"s\"><v>0</v></c><c r=\"F2\" s=\"2\"/></row>"
-                 "<row r=\"5\"><c><v>1</v></c><c><v>2</v></c></row><row><c r=\"B6\"><v>9</v></c></row>",
-                 {kEmptyRow, {"", "", "N:3", "", "T:Цена иска"}, kEmptyRow, kEmptyRow, {"N:1", "N:2"}, {"", "N:9"}}}));
+        CellCase{
+            "gaps in the references are empty cells, skipped rows empty rows, trailing blanks dropped",
+            "<row r=\"2\"><c r=\"C2\"><v>3</v></c><c r=\"E2\" t=\"s\"><v>0</v></c><c r=\"F2\" s=\"2\"/></row>"
+            "<row r=\"5\"><c><v>1</v></c><c><v>2</v></c></row><row><c r=\"B6\"><v>9</v></c></row>",
+            {kEmptyRow,
+             {"", "", "N:3", "", "T:Цена иска"},
+             kEmptyRow,
+             kEmptyRow,
+             {"N:1", "N:2"},
+             {"", "N:9"}}}));
 
 TEST(XlsxSheets, FirstByDefaultOrTheOneNamed) {
     const QByteArray book = ToBytes(xlsx_books::Book(
@@ -126,7 +138,8 @@ TEST(XlsxSheets, FirstByDefaultOrTheOneNamed) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(book);
     f.close();
-    EXPECT_EQ(cases::XlsxSheetNames(path), (QStringList{QStringLiteral("Дела"), QStringLiteral("Архив 2023")}));
+    EXPECT_EQ(cases::XlsxSheetNames(path),
+              (QStringList{QStringLiteral("Дела"), QStringLiteral("Архив 2023")}));
     cases::XlsxReader named(path, QStringLiteral("Архив 2023"));
     EXPECT_EQ(named.SheetName(), QStringLiteral("Архив 2023"));
 }

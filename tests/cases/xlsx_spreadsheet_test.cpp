@@ -101,28 +101,32 @@ QString ReadText(const QString& path) {
 }
 
 // CSV, ";" between fields, quotes around text cells, UTF-8, values rather than their shown form.
-const QString kCsv = QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,0,true,true,false,false,false");
+const QString kCsv =
+    QStringLiteral("csv:Text - txt - csv (StarCalc):59,34,76,1,,0,true,true,false,false,false");
 
 TEST(XlsxSpreadsheet, LibreOfficeMakesTheBookAndReadsOursBack) {
     LibreOffice office;
     if (!office.Installed())
         GTEST_SKIP() << "LibreOffice (soffice, Debian's libreoffice-calc) is not installed here";
     QTemporaryDir dir;
-    QFile::copy(QStringLiteral(STAVRON_XLSX_FIXTURES "/cases_book.fods"), dir.filePath(QStringLiteral("дела.fods")));
-    const QString book = office.Convert(dir.filePath(QStringLiteral("дела.fods")), QStringLiteral("xlsx"), dir.path());
+    QFile::copy(QStringLiteral(STAVRON_XLSX_FIXTURES "/cases_book.fods"),
+                dir.filePath(QStringLiteral("дела.fods")));
+    const QString book =
+        office.Convert(dir.filePath(QStringLiteral("дела.fods")), QStringLiteral("xlsx"), dir.path());
     ASSERT_FALSE(book.isEmpty()) << "LibreOffice did not make the book";
 
     // Our reader on LibreOffice's book: its sheets, numbers as stored, amounts as text, dates,
     // the empty row.
-    EXPECT_EQ(cases::XlsxSheetNames(book), (QStringList{QStringLiteral("Дела"), QStringLiteral("Справочник")}));
+    EXPECT_EQ(cases::XlsxSheetNames(book),
+              (QStringList{QStringLiteral("Дела"), QStringLiteral("Справочник")}));
     {
         cases::XlsxReader reader(book, {});
         std::vector<QStringList> rows;
         cases::Row row;
         while (reader.ReadRow(row)) rows.push_back(xlsx_books::Describe(row));
         ASSERT_EQ(rows.size(), 6U);
-        EXPECT_EQ(rows[1], (QStringList{"N:1", "T:Иванов И. И.", "N:1500000.5", "T:СОЮ", "N:1", "T:физ", "T:нет",
-                                        "D:2024-10-01"}));
+        EXPECT_EQ(rows[1], (QStringList{"N:1", "T:Иванов И. И.", "N:1500000.5", "T:СОЮ", "N:1", "T:физ",
+                                        "T:нет", "D:2024-10-01"}));
         EXPECT_EQ(rows[2][2], QStringLiteral("T:2 345 678,90"));
         EXPECT_EQ(rows[3], QStringList());
         EXPECT_EQ(rows[4][1], QStringLiteral("T:=Петров П. П."));
@@ -132,8 +136,10 @@ TEST(XlsxSpreadsheet, LibreOfficeMakesTheBookAndReadsOursBack) {
     const QString priced = dir.filePath(QStringLiteral("расчет.xlsx"));
     const BatchRun run = RunBatch({book, QStringLiteral("-o"), priced});
     ASSERT_EQ(run.exitCode, 1) << run.err.toStdString();
-    const auto totalDuty = tariff::ReadMoney(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")).toStdU16String(), u',');
-    const auto totalToPay = tariff::ReadMoney(SummaryFigure(run.out, QStringLiteral("К уплате всего")).toStdU16String(), u',');
+    const auto totalDuty =
+        tariff::ReadMoney(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")).toStdU16String(), u',');
+    const auto totalToPay =
+        tariff::ReadMoney(SummaryFigure(run.out, QStringLiteral("К уплате всего")).toStdU16String(), u',');
     ASSERT_TRUE(totalDuty && totalToPay) << run.out.toStdString();
     EXPECT_GT(*totalDuty, 0);
 
@@ -158,7 +164,8 @@ TEST(XlsxSpreadsheet, LibreOfficeMakesTheBookAndReadsOursBack) {
         EXPECT_FALSE(output[r][8].quoted || output[r][9].quoted) << "row " << r + 1;
         const auto duty = tariff::ReadMoney(output[r][8].text.toStdU16String(), u'.');
         const auto toPay = tariff::ReadMoney(output[r][9].text.toStdU16String(), u'.');
-        ASSERT_TRUE(duty && toPay) << output[r][8].text.toStdString() << " " << output[r][9].text.toStdString();
+        ASSERT_TRUE(duty && toPay) << output[r][8].text.toStdString() << " "
+                                   << output[r][9].text.toStdString();
         dutySum += *duty;
         toPaySum += *toPay;
         ++priced_rows;
@@ -181,7 +188,7 @@ TEST(XlsxSpreadsheet, CsvToBookAndBack) {
         QFile f(csv);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("\xEF\xBB\xBF"
-                "\xD0\x94\xD0\xBE\xD0\xBB\xD0\xB6\xD0\xBD\xD0\xB8\xD0\xBA;" // Должник
+                "\xD0\x94\xD0\xBE\xD0\xBB\xD0\xB6\xD0\xBD\xD0\xB8\xD0\xBA;"             // Должник
                 "\xD0\xA6\xD0\xB5\xD0\xBD\xD0\xB0 \xD0\xB8\xD1\x81\xD0\xBA\xD0\xB0\r\n" // Цена иска
                 "=1+1;1 500 000,50\r\n"
                 "007;100000\r\n");
@@ -218,11 +225,13 @@ TEST(XlsxSpreadsheet, AStoredBinaryArtefactPricesAsTheAmountItStandsFor) {
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("artefact.xlsx"));
     ASSERT_TRUE(xlsx_books::WriteZip(
-        book, xlsx_books::OneSheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Цена иска</t></is></c></row>"
-                                   "<row r=\"2\"><c r=\"A2\"><v>1500000.1000000001</v></c></row>"
-                                   "<row r=\"3\"><c r=\"A3\"><v>1500000.09999999999</v></c></row>")));
+        book,
+        xlsx_books::OneSheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Цена иска</t></is></c></row>"
+                             "<row r=\"2\"><c r=\"A2\"><v>1500000.1000000001</v></c></row>"
+                             "<row r=\"3\"><c r=\"A3\"><v>1500000.09999999999</v></c></row>")));
     const QString out = dir.filePath(QStringLiteral("out.xlsx"));
-    const BatchRun run = RunBatch({book, QStringLiteral("-o"), out, QStringLiteral("--payer"), QStringLiteral("individual")});
+    const BatchRun run =
+        RunBatch({book, QStringLiteral("-o"), out, QStringLiteral("--payer"), QStringLiteral("individual")});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
 
     tariff::TDutyParams meant;

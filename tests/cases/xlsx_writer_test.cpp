@@ -45,8 +45,9 @@ Cell Flag(bool on) {
 QByteArray PartText(const QString& book, const QString& part) {
     QFile file(book);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    zlib_filefunc64_def io{xlsx_books::FileOpen, xlsx_books::FileRead, xlsx_books::FileWrite, xlsx_books::FileTell,
-                           xlsx_books::FileSeek, xlsx_books::FileClose, xlsx_books::FileError, nullptr};
+    zlib_filefunc64_def io{
+        xlsx_books::FileOpen, xlsx_books::FileRead,  xlsx_books::FileWrite, xlsx_books::FileTell,
+        xlsx_books::FileSeek, xlsx_books::FileClose, xlsx_books::FileError, nullptr};
     unzFile zip = unzOpen2_64(&file, &io);
     if (!zip) return {};
     QByteArray text;
@@ -71,18 +72,21 @@ std::vector<QStringList> ReadSheet(const QString& path, const QString& sheet) {
 QString FormatOf(const QString& book, const QByteArray& ref) {
     const QByteArray sheet = PartText(book, QStringLiteral("xl/worksheets/sheet1.xml"));
     const QByteArray styles = PartText(book, QStringLiteral("xl/styles.xml"));
-    const auto cell = QRegularExpression(QStringLiteral("<c r=\"%1\" s=\"(\\d+)\"").arg(QString::fromLatin1(ref)))
-                          .match(QString::fromUtf8(sheet));
+    const auto cell =
+        QRegularExpression(QStringLiteral("<c r=\"%1\" s=\"(\\d+)\"").arg(QString::fromLatin1(ref)))
+            .match(QString::fromUtf8(sheet));
     if (!cell.hasMatch()) return {};
-    const QString xfs = QString::fromUtf8(styles).section(QStringLiteral("<cellXfs"), 1).section(QStringLiteral("</cellXfs>"), 0, 0);
-    const auto xf = QRegularExpression(QStringLiteral("<xf numFmtId=\"(\\d+)\""))
-                        .globalMatch(xfs);
+    const QString xfs = QString::fromUtf8(styles)
+                            .section(QStringLiteral("<cellXfs"), 1)
+                            .section(QStringLiteral("</cellXfs>"), 0, 0);
+    const auto xf = QRegularExpression(QStringLiteral("<xf numFmtId=\"(\\d+)\"")).globalMatch(xfs);
     QStringList ids;
     for (auto it = xf; it.hasNext();) ids << it.next().captured(1);
     const int index = cell.captured(1).toInt();
     if (index >= ids.size()) return {};
-    const auto code = QRegularExpression(QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"([^\"]*)\"").arg(ids[index]))
-                          .match(QString::fromUtf8(styles));
+    const auto code =
+        QRegularExpression(QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"([^\"]*)\"").arg(ids[index]))
+            .match(QString::fromUtf8(styles));
     return code.hasMatch() ? code.captured(1) : QStringLiteral("id ") + ids[index];
 }
 
@@ -95,15 +99,20 @@ void WriteSample(const QString& path) {
     cases::XlsxWriter writer(path);
     writer.WriteHeader({Text(QStringLiteral("Должник")), Text(QStringLiteral("Цена иска")),
                         Text(QStringLiteral("Дата подачи")), Text(QStringLiteral("Судебный приказ"))});
-    writer.WriteRow({Text(QStringLiteral("=HYPERLINK(\"http://x\")")), Number("1500000.5"), Day(2024, 10, 1), Flag(true)},
-                    {Money{1951000000}, Money{19510000}, QStringLiteral("пп. 1 п. 1 ст. 333.19 НК РФ"), {}});
-    writer.WriteRow({Text(QStringLiteral("_x0041_ и \x01 и ") + QChar(u'\0')), Text(QStringLiteral("1 000,5")), {},
+    writer.WriteRow(
+        {Text(QStringLiteral("=HYPERLINK(\"http://x\")")), Number("1500000.5"), Day(2024, 10, 1), Flag(true)},
+        {Money{1951000000}, Money{19510000}, QStringLiteral("пп. 1 п. 1 ст. 333.19 НК РФ"), {}});
+    writer.WriteRow({Text(QStringLiteral("_x0041_ и \x01 и ") + QChar(u'\0')),
+                     Text(QStringLiteral("1 000,5")),
+                     {},
                      Flag(false)},
                     {{}, {}, {}, QStringLiteral("Цена иска «1 000,5» не читается")});
     writer.WriteRow({}, {});
-    writer.WriteRow({Text(QStringLiteral("Очень длинное наименование должника, общество с ограниченной ответственностью")),
-                     Number("1.5E-3"), Day(2025, 2, 14), Flag(false), Text(QStringLiteral("сверх заголовка"))},
-                    {Money{40000000}, Money{40000000}, QStringLiteral("основание"), {}});
+    writer.WriteRow(
+        {Text(
+             QStringLiteral("Очень длинное наименование должника, общество с ограниченной ответственностью")),
+         Number("1.5E-3"), Day(2025, 2, 14), Flag(false), Text(QStringLiteral("сверх заголовка"))},
+        {Money{40000000}, Money{40000000}, QStringLiteral("основание"), {}});
     writer.Finish({3, 2, 1, Money{1991000000}, Money{59510000}});
 }
 
@@ -150,7 +159,8 @@ TEST(XlsxWriter, CellsComeBackWithTheirTypesAndTheResultsAsNumbers) {
 TEST(XlsxWriter, TotalsSheetHoldsCountsAndTotals) {
     Written w;
     WriteSample(w.path);
-    EXPECT_EQ(cases::XlsxSheetNames(w.path), (QStringList{QStringLiteral("Расчет"), QStringLiteral("Итого")}));
+    EXPECT_EQ(cases::XlsxSheetNames(w.path),
+              (QStringList{QStringLiteral("Расчет"), QStringLiteral("Итого")}));
     const std::vector<QStringList> expected{{"T:Строк с делами", "N:3"},
                                             {"T:Рассчитано", "N:2"},
                                             {"T:С ошибками", "N:1"},
@@ -219,8 +229,8 @@ TEST(XlsxWriter, NumbersKeepTheirPointUnderACommaLocale) {
     const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
     if (localedef.isEmpty()) GTEST_SKIP() << "localedef is not installed; no comma locale to try";
     QProcess make;
-    make.start(localedef, {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                           locales.filePath(QStringLiteral("ru_RU.UTF-8"))});
+    make.start(localedef, {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
+                           QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("ru_RU.UTF-8"))});
     make.waitForFinished(60000);
     qputenv("LOCPATH", QFile::encodeName(locales.path()));
     if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8")) GTEST_SKIP() << "the ru_RU locale could not be made";

@@ -45,11 +45,12 @@ protected:
     QString WriteBook() {
         const QString path = dir_.filePath(QStringLiteral("книга.xlsx"));
         EXPECT_TRUE(xlsx_books::WriteZip(
-            path, xlsx_books::Book({{"Справочник", xlsx_books::SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\">"
-                                                                       "<is><t>Суды</t></is></c></row>")},
-                                    {"Дела", xlsx_books::SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Цена "
-                                                                  "иска</t></is></c></row><row r=\"2\"><c r=\"A2\">"
-                                                                  "<v>250000</v></c></row>")}})));
+            path, xlsx_books::Book(
+                      {{"Справочник", xlsx_books::SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\">"
+                                                           "<is><t>Суды</t></is></c></row>")},
+                       {"Дела", xlsx_books::SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Цена "
+                                                     "иска</t></is></c></row><row r=\"2\"><c r=\"A2\">"
+                                                     "<v>250000</v></c></row>")}})));
         return path;
     }
 
@@ -87,7 +88,8 @@ TEST_F(BookPricingTest, TheChosenSheetIsPricedIntoABook) {
     PriceTheSecondSheet(WriteBook());
     auto* save = Await<QFileDialog>("BatchSaveDialog");
     ASSERT_NE(save, nullptr);
-    EXPECT_EQ(QFileInfo(save->selectedFiles().value(0)).fileName(), QStringLiteral("книга (госпошлина).xlsx"));
+    EXPECT_EQ(QFileInfo(save->selectedFiles().value(0)).fileName(),
+              QStringLiteral("книга (госпошлина).xlsx"));
     const QString out = dir_.filePath(QStringLiteral("итог.xlsx"));
     ChooseInDialog(save, out);
     auto* report = Await<QMessageBox>("BatchReport");
