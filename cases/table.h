@@ -57,6 +57,11 @@ public:
 // The titles of the four columns every written table gains, in their order.
 QStringList ResultTitles();
 
+// An amount to the kopeck with the decimal comma and no digit groups ("4000,00"), as the duty is
+// written; and whole rubles ("4000"), as the sum to pay is. Both exact: no double on the way.
+QString KopecksText(tariff::Money amount);
+QString RublesText(tariff::Money amount);
+
 // The figures of one row; no duty and no sum where `error` says why the row was not priced, and
 // none of the four for a row that holds no case (an empty row passed through).
 struct RowResult {
@@ -79,7 +84,8 @@ struct Summary {
 class TableWriter {
 public:
     virtual ~TableWriter() = default;
-    // The input's header row; the four result titles follow it.
+    // The input's header row; the four result titles follow it. Rows that hold nothing and stand
+    // before the header come first, through WriteRow with an empty result.
     virtual void WriteHeader(const Row& header) = 0;
     virtual void WriteRow(const Row& input, const RowResult& result) = 0;
     // Writes what remains, the summary where the form has a place for it, and closes the file.

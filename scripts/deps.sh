@@ -12,6 +12,9 @@ stavron_packages=(
   xdotool xclip x11-xkb-utils
   fonts-wine fonts-dejavu-core fonts-open-sans qt6-translations-l10n
   appstream desktop-file-utils
+  # case files as Excel books: minizip unpacks them, libxlsxwriter writes them; LibreOffice is
+  # the real spreadsheet the tests make books with and read ours back
+  libminizip-dev libxlsxwriter-dev libreoffice-calc
   # the fuzzers: clang with its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
 )

@@ -1,7 +1,7 @@
 ; The Windows installer: the program into Program Files, a Start-menu shortcut,
 ; and an uninstaller listed in "Apps & features". /S installs and uninstalls
-; without a word. Built by scripts/windows, which defines VERSION, EXE, ICON and
-; OUTFILE.
+; without a word. Built by scripts/windows, which defines VERSION, EXE (the
+; window), BATCH_EXE (the console program for tables of cases), ICON and OUTFILE.
 
 Unicode true
 ; A 64-bit installer for a 64-bit program: it runs where the program runs, writes
@@ -48,6 +48,7 @@ FunctionEnd
 Section "Stavron"
   SetOutPath "$INSTDIR"
   File "/oname=stavron.exe" "${EXE}"
+  File "/oname=stavron-batch.exe" "${BATCH_EXE}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\${SHORTCUT}.lnk" "$INSTDIR\stavron.exe"
 
@@ -65,6 +66,7 @@ SectionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\${SHORTCUT}.lnk"
   Delete "$INSTDIR\stavron.exe"
+  Delete "$INSTDIR\stavron-batch.exe"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${APP_KEY}"

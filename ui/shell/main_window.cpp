@@ -207,6 +207,7 @@ void TForm1::ConnectMenus() {
     for (TEdit* duty : {P2_StateDuty_i_Edit, P3_StateDuty1_Edit, P3_StateDuty2_Edit, P4_StateDuty_Edit})
         duty->setText(ZeroClaimDutyText());
     ConnectClaimCalculation();
+    ConnectFilePricing();
     int index = 0;
     for (TClickLabel* link : {Link1, Link2, Link3, Link4, Link5, Link6, Link7})
         connect(link, &TClickLabel::Click, this, [this, i = index++] { OpenLink(i); });

@@ -14,6 +14,7 @@ class QButtonGroup;
 class QLabel;
 class TClaimCalculationWindow;
 class TEdit;
+class TFilePricing;
 class TMemo;
 
 class TForm1 : public QMainWindow, private Ui::TForm1 {
@@ -93,6 +94,8 @@ public:
     // Menu
     void mnuCalcType0Click(QAction* Sender);
     void Main_Menu_File_ExitClick();
+    // Prices a table of cases chosen by the user, off the window's thread.
+    void Main_Menu_File_BatchClick();
     void Main_Menu_Calculation_InforClick();
     void Main_Menu_Calculation_ClearClick();
     void Main_Menu_Calculation_CopyClick();
@@ -119,6 +122,7 @@ private:
     void ConnectAmountFields();
     void ConnectMenus();
     void ConnectClaimCalculation();
+    void ConnectFilePricing();
     static void ReadDecimalSeparator();
     TEdit* ActiveDutyField() const;
 
@@ -128,4 +132,5 @@ private:
     QButtonGroup* payerButtons_ = nullptr;
     MassPricing massPricing_;
     TClaimCalculationWindow* claimCalculation_ = nullptr;
+    TFilePricing* filePricing_ = nullptr;
 };

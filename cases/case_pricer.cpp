@@ -1,0 +1,366 @@
+#include "cases/case_pricer.h"
+
+#include <QStringList>
+
+#include <initializer_list>
+
+#include "tariff/arith_error.h"
+#include "tariff/duty_explanation.h"
+#include "tariff/money.h"
+#include "tariff/written_amount.h"
+
+namespace cases {
+
+namespace {
+
+using tariff::Money;
+
+// Lower case, without blanks of any kind, ё as е: "Цена  иска", "ЦЕНА ИСКА" and "ценаиска" are one title.
+QString Folded(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.isSpace()) continue;
+        const QChar lower = c.toLower();
+        out += lower == u'ё' ? QChar(u'е') : lower;
+    }
+    return out;
+}
+
+struct Title {
+    const char16_t* text;
+    Column column;
+};
+
+// Folded already.
+constexpr Title kTitles[] = {
+    {u"ценаиска", Column::Claim},
+    {u"суммаиска", Column::Claim},
+    {u"сумматребований", Column::Claim},
+    {u"суд", Column::Court},
+    {u"инстанция", Column::Instance},
+    {u"плательщик", Column::Payer},
+    {u"судебныйприказ", Column::CourtOrder},
+    {u"защитаправпотребителей", Column::Consumer},
+    {u"датаподачи", Column::FilingDate},
+};
+
+QString ColumnName(Column column) {
+    switch (column) {
+    case Column::Claim:
+        return QStringLiteral("Цена иска");
+    case Column::Court:
+        return QStringLiteral("Суд");
+    case Column::Instance:
+        return QStringLiteral("Инстанция");
+    case Column::Payer:
+        return QStringLiteral("Плательщик");
+    case Column::CourtOrder:
+        return QStringLiteral("Судебный приказ");
+    case Column::Consumer:
+        return QStringLiteral("Защита прав потребителей");
+    case Column::FilingDate:
+        break;
+    }
+    return QStringLiteral("Дата подачи");
+}
+
+// A cell as the user would recognise it in a message: its text, shortened where it is long.
+QString Quoted(const Cell& cell) {
+    QString text = cell.type == Cell::Type::Date ? cell.date.toString(QStringLiteral("dd.MM.yyyy")) : cell.text;
+    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    constexpr qsizetype kShown = 60;
+    if (text.size() > kShown) text = text.left(kShown) + QStringLiteral("…");
+    return QStringLiteral("«") + text + QStringLiteral("»");
+}
+
+// A value as written in a cell, folded as titles are, without a closing full stop ("физ.", "юр.").
+QString FoldedValue(const Cell& cell) {
+    QString v = Folded(cell.text);
+    if (v.endsWith(u'.')) v.chop(1);
+    return v;
+}
+
+template <typename T> struct Spelling {
+    const char16_t* text;
+    T value;
+};
+
+template <typename T, std::size_t N>
+std::optional<T> Lookup(const QString& folded, const Spelling<T> (&spellings)[N]) {
+    for (const auto& s : spellings)
+        if (folded == QStringView(s.text)) return s.value;
+    return std::nullopt;
+}
+
+constexpr Spelling<tariff::Court> kCourts[] = {
+    {u"общейюрисдикции", tariff::Court::General},
+    {u"судобщейюрисдикции", tariff::Court::General},
+    {u"сою", tariff::Court::General},
+    {u"мировой", tariff::Court::General},
+    {u"мировойсуд", tariff::Court::General},
+    {u"арбитражный", tariff::Court::Arbitration},
+    {u"арбитражныйсуд", tariff::Court::Arbitration},
+    {u"ас", tariff::Court::Arbitration},
+};
+
+constexpr Spelling<tariff::Instance> kInstances[] = {
+    {u"первая", tariff::Instance::First},
+    {u"перваяинстанция", tariff::Instance::First},
+    {u"1", tariff::Instance::First},
+    {u"апелляционная", tariff::Instance::Appeal},
+    {u"апелляционнаяинстанция", tariff::Instance::Appeal},
+    {u"апелляция", tariff::Instance::Appeal},
+    {u"кассационная", tariff::Instance::Cassation},
+    {u"кассационнаяинстанция", tariff::Instance::Cassation},
+    {u"кассация", tariff::Instance::Cassation},
+    {u"вс", tariff::Instance::SupremeCourt},
+    {u"всрф", tariff::Instance::SupremeCourt},
+    {u"верховныйсуд", tariff::Instance::SupremeCourt},
+    {u"верховныйсудрф", tariff::Instance::SupremeCourt},
+};
+
+constexpr Spelling<tariff::Payer> kPayers[] = {
+    {u"физическоелицо", tariff::Payer::Individual},
+    {u"физ", tariff::Payer::Individual},
+    {u"физлицо", tariff::Payer::Individual},
+    {u"юридическоелицо", tariff::Payer::LegalEntity},
+    {u"юр", tariff::Payer::LegalEntity},
+    {u"юрлицо", tariff::Payer::LegalEntity},
+};
+
+constexpr Spelling<bool> kFlags[] = {
+    {u"да", true},  {u"1", true},   {u"+", true},       {u"нет", false},
+    {u"0", false},  {u"-", false},  {u"\u2212", false}, {u"\u2013", false},
+};
+
+// ДД.ММ.ГГГГ, a day or month perhaps of one digit, blanks around; an invalid date where the text
+// is no such date.
+QDate ReadDate(QStringView text) {
+    text = text.trimmed();
+    int parts[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int part = 0;
+    for (const QChar c : text) {
+        if (c == u'.' && part < 2) {
+            ++part;
+        } else if (c >= u'0' && c <= u'9' && digits[part] < 4) {
+            parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+            ++digits[part];
+        } else {
+            return {};
+        }
+    }
+    if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4) return {};
+    return QDate(parts[2], parts[1], parts[0]);
+}
+
+// The day the current tariffs came in, and the first day of the previous ones.
+const QDate kCurrentFrom(2024, 9, 9);
+const QDate kPreviousFrom(2010, 1, 29);
+
+class RowReader {
+public:
+    RowReader(const Row& row, const std::array<int, kColumnCount>& index) : row_(row), index_(index) {}
+
+    // The cell of the column; nothing where the table lacks the column.
+    const Cell* Find(Column column) const {
+        const int i = index_[static_cast<std::size_t>(column)];
+        if (i < 0) return nullptr;
+        static const Cell kEmpty;
+        const auto at = static_cast<std::size_t>(i);
+        return at < row_.size() ? &row_[at] : &kEmpty; // a short row lacks its last cells
+    }
+
+    void Error(const QString& text) { errors_ << text; }
+    QString Errors() const {
+        QString text = errors_.join(QStringLiteral("; "));
+        if (!text.isEmpty()) text[0] = text[0].toUpper();
+        return text;
+    }
+    bool Failed() const { return !errors_.isEmpty(); }
+
+    void Claim(Money& claim) {
+        const Cell* cell = Find(Column::Claim);
+        std::optional<Money> value;
+        switch (cell->type) {
+        case Cell::Type::Empty:
+            Error(QStringLiteral("Цена иска не указана"));
+            return;
+        case Cell::Type::Number:
+            // A spreadsheet's number, its point as stored: the engine's own reading brings digits
+            // past its fourth decimal into Money.
+            value = tariff::ReadMoney(cell->text.toStdU16String(), u'.');
+            break;
+        case Cell::Type::Text:
+            if (const auto plain = tariff::PlainAmount(cell->text.toStdU16String(), u','))
+                value = tariff::ReadMoney(*plain, u',');
+            break;
+        case Cell::Type::Date:
+        case Cell::Type::Boolean:
+            break;
+        }
+        if (!value) {
+            Error(QStringLiteral("Цена иска не прочитана: %1").arg(Quoted(*cell)));
+        } else if (*value < 0) {
+            Error(QStringLiteral("Цена иска отрицательна: %1").arg(Quoted(*cell)));
+        } else {
+            claim = *value;
+        }
+    }
+
+    template <typename T, std::size_t N>
+    void Choice(Column column, T& target, const Spelling<T> (&spellings)[N], const char* expected) {
+        const Cell* cell = Find(column);
+        if (cell == nullptr) return;
+        std::optional<T> value;
+        if (cell->type == Cell::Type::Text || cell->type == Cell::Type::Number) value = Lookup(FoldedValue(*cell), spellings);
+        if (value) {
+            target = *value;
+        } else if (cell->type == Cell::Type::Empty) {
+            Error(QStringLiteral("Не указано: «%1»").arg(ColumnName(column)));
+        } else {
+            Error(QStringLiteral("«%1» не распознано: %2 (ожидается %3)")
+                      .arg(ColumnName(column), Quoted(*cell), QString::fromUtf8(expected)));
+        }
+    }
+
+    // A yes/no column; an empty cell is no. Returns whether the cell said yes.
+    bool Flag(Column column, std::uint8_t& target) {
+        const Cell* cell = Find(column);
+        if (cell == nullptr) return false;
+        if (cell->type == Cell::Type::Empty) {
+            target = 0;
+            return false;
+        }
+        std::optional<bool> value;
+        if (cell->type != Cell::Type::Date) value = Lookup(FoldedValue(*cell), kFlags);
+        if (!value) {
+            Error(QStringLiteral("«%1» не распознано: %2 (ожидается да/нет, 1/0, +/−)").arg(ColumnName(column), Quoted(*cell)));
+            return false;
+        }
+        target = *value ? 1 : 0;
+        return *value;
+    }
+
+    void FilingDate(tariff::Regime& regime) {
+        const Cell* cell = Find(Column::FilingDate);
+        if (cell == nullptr) return;
+        QDate date;
+        if (cell->type == Cell::Type::Date) {
+            date = cell->date;
+        } else if (cell->type == Cell::Type::Text) {
+            date = ReadDate(cell->text);
+        }
+        if (cell->type == Cell::Type::Empty) {
+            Error(QStringLiteral("Не указано: «Дата подачи»"));
+        } else if (!date.isValid()) {
+            Error(QStringLiteral("«Дата подачи» не распознана: %1 (ожидается ДД.ММ.ГГГГ)").arg(Quoted(*cell)));
+        } else if (date < kPreviousFrom) {
+            Error(QStringLiteral("Дата подачи %1 раньше 29.01.2010: госпошлина по размерам тех лет не "
+                                 "рассчитывается")
+                      .arg(date.toString(QStringLiteral("dd.MM.yyyy"))));
+        } else {
+            regime = date >= kCurrentFrom ? tariff::Regime::Current : tariff::Regime::Previous;
+        }
+    }
+
+private:
+    const Row& row_;
+    const std::array<int, kColumnCount>& index_;
+    QStringList errors_;
+};
+
+// The bases of the steps that made the figure, each once, in the order the calculation cites them.
+QString Basis(const tariff::DutyExplanation& e) {
+    QStringList bases;
+    const auto add = [&bases](const std::u16string& basis) {
+        const QString b = QString::fromStdU16String(basis);
+        if (!b.isEmpty() && !bases.contains(b)) bases << b;
+    };
+    if (e.bracket) add(e.bracket->basis);
+    if (e.minimum) add(e.minimum->basis);
+    if (e.cap) add(e.cap->basis);
+    if (e.consumer) add(e.consumer->basis);
+    if (e.courtOrder) add(e.courtOrder->basis);
+    if (e.courtOrderFloor) add(e.courtOrderFloor->basis);
+    if (e.fixedFee && e.fixedFee->charged) add(e.fixedFee->basis);
+    if (e.fixedFee && !e.fixedFee->charged) bases << QStringLiteral("по прежним размерам не начисляется");
+    return bases.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+std::optional<Column> ColumnOfTitle(QStringView title) {
+    const QString folded = Folded(title);
+    for (const Title& t : kTitles)
+        if (folded == QStringView(t.text)) return t.column;
+    return std::nullopt;
+}
+
+bool HoldsAnything(const Row& row) {
+    for (const Cell& cell : row)
+        if (cell.type != Cell::Type::Empty) return true;
+    return false;
+}
+
+CasePricer::CasePricer(const Row& header, const tariff::TDutyParams& options) : options_(options) {
+    index_.fill(-1);
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const Cell& cell = header[i];
+        if (cell.type != Cell::Type::Text) continue;
+        const std::optional<Column> column = ColumnOfTitle(cell.text);
+        if (!column) continue;
+        int& at = index_[static_cast<std::size_t>(*column)];
+        if (at >= 0)
+            throw CaseFileError(QStringLiteral("Столбцы «%1» и «%2» оба означают «%3»: оставьте один.")
+                                    .arg(header[static_cast<std::size_t>(at)].text.trimmed(), cell.text.trimmed(),
+                                         ColumnName(*column)));
+        at = static_cast<int>(i);
+    }
+    if (index_[static_cast<std::size_t>(Column::Claim)] < 0) {
+        QStringList titles;
+        for (const Cell& cell : header) titles << Quoted(cell);
+        throw CaseFileError(QStringLiteral("Не найден столбец «Цена иска» (или «Сумма иска», «Сумма требований») "
+                                           "в строке заголовка: %1.")
+                                .arg(titles.join(QStringLiteral(", "))));
+    }
+}
+
+RowResult CasePricer::Price(const Row& row) const {
+    RowResult result;
+    if (!HoldsAnything(row)) return result;
+    RowReader reader(row, index_);
+    tariff::TDutyParams p = options_;
+    reader.Claim(p.Claim);
+    reader.Choice(Column::Court, p.Court, kCourts, "«общей юрисдикции», «СОЮ», «мировой», «арбитражный» или «АС»");
+    reader.Choice(Column::Instance, p.Instance, kInstances,
+                  "«первая», «апелляционная», «кассационная» или «ВС»");
+    reader.Choice(Column::Payer, p.Payer, kPayers, "«физическое лицо» или «юридическое лицо»");
+    reader.Flag(Column::CourtOrder, p.CourtOrder);
+    const bool consumerSaid = reader.Flag(Column::Consumer, p.ConsumerProtection);
+    reader.FilingDate(p.CalcType);
+    if (p.Court == tariff::Court::Arbitration) {
+        // The rule belongs to the general courts; a row that asks for it in an arbitration court
+        // contradicts itself, while the run's own option simply does not apply there.
+        if (consumerSaid) reader.Error(QStringLiteral("защита прав потребителей не применяется в арбитражном суде"));
+        p.ConsumerProtection = 0;
+    }
+    if (reader.Failed()) {
+        result.error = reader.Errors();
+        return result;
+    }
+    try {
+        const tariff::DutyExplanation e = tariff::ExplainDuty(p);
+        const Money toPay = tariff::WholeRublesToPay(e.beforeRounding);
+        result.duty = e.duty;
+        result.toPay = toPay;
+        result.basis = Basis(e);
+    } catch (const tariff::ArithError&) {
+        result.error = QStringLiteral("Цена иска вне пределов расчета: %1")
+                           .arg(Quoted(row[static_cast<std::size_t>(index_[static_cast<std::size_t>(Column::Claim)])]));
+    }
+    return result;
+}
+
+} // namespace cases

@@ -1,0 +1,47 @@
+#pragma once
+// A whole table priced: read a row, price it, write it, and the next, so that memory stays the
+// same whatever the number of rows. The output is written into a temporary file beside its
+// target and takes the target's name only once complete: a run that fails or is cancelled leaves
+// no half file, and the input is never written to.
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+
+#include "cases/table.h"
+#include "cases/table_files.h"
+#include "tariff/duty_params.h"
+
+namespace cases {
+
+// A run stopped by its user.
+class CancelledError : public CaseFileError {
+public:
+    CancelledError();
+};
+
+struct RunControl {
+    // Called now and then with how far the reading has come, 0 to 1000.
+    std::function<void(int permille)> progress;
+    // Set from any thread to stop the run; it stops at the next row.
+    const std::atomic<bool>* cancel = nullptr;
+};
+
+// Prices every row of `reader` into `writer`; the first row that holds anything is the header,
+// empty rows before it pass through. Throws CaseFileError (CancelledError where cancelled).
+Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDutyParams& options,
+                   const RunControl& control = {});
+
+// Prices the file `input` into the file `output`. Throws CaseFileError with the reason, having
+// written nothing, where the input cannot be read, the output cannot be written, or the output
+// would be the input itself.
+Summary PriceFile(const QString& input, const QString& output, const tariff::TDutyParams& options,
+                  const ReadOptions& readOptions = {}, const RunControl& control = {});
+
+// Puts a finished table, written elsewhere first, under the name the user chose: copied into a
+// temporary file beside the target and renamed over it, so the target is either what it was or
+// the whole table. Refuses to put it over `input`. Throws CaseFileError.
+void PlaceTable(const QString& from, const QString& to, const QString& input);
+
+} // namespace cases

@@ -1,0 +1,286 @@
+#include "cases/csv_reader.h"
+
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace cases {
+
+namespace {
+
+constexpr qsizetype kChunk = 256 * 1024;
+constexpr char kDelimiters[] = {';', '\t', ','}; // the order breaks a tie in the header's counts
+
+} // namespace
+
+CsvReader::CsvReader(const QString& path) : path_(path), file_(path) {
+    if (!file_.open(QIODevice::ReadOnly))
+        throw CaseFileError(QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file_.errorString()));
+    size_ = file_.size();
+    Fill(kChunk);
+    if (buffer_.isEmpty()) throw CaseFileError(QStringLiteral("Файл «%1» пуст.").arg(path));
+    if (buffer_.contains('\0'))
+        throw CaseFileError(
+            QStringLiteral("Файл «%1» — не таблица CSV: в нём есть нулевые байты, как в двоичном файле.").arg(path));
+    format_.encoding = DetectEncoding(buffer_, atEnd_);
+    if (format_.encoding == TextEncoding::Utf8WithBom) pos_ = 3;
+    DetectDelimiterAndLineEnd();
+}
+
+void CsvReader::Fail(const QString& message) const {
+    throw CaseFileError(message);
+}
+
+bool CsvReader::Fill(qsizetype atLeast) {
+    if (atEnd_) return false;
+    const qsizetype chunk = qMax(atLeast, kChunk);
+    const qsizetype old = buffer_.size();
+    buffer_.resize(old + chunk);
+    const qint64 n = file_.read(buffer_.data() + old, chunk);
+    if (n < 0) {
+        buffer_.resize(old);
+        Fail(QStringLiteral("Ошибка чтения файла «%1»: %2").arg(path_, file_.errorString()));
+    }
+    buffer_.resize(old + static_cast<qsizetype>(n));
+    read_ += n;
+    if (n > 0) return true;
+    atEnd_ = true;
+    // What was read must be the whole file as it stood when opened: a file cut short or removed
+    // meanwhile would otherwise pass for a shorter table.
+    if (read_ < size_)
+        Fail(QStringLiteral("Файл «%1» стал короче, пока его читали: прочитано %2 байт из %3.")
+                 .arg(path_)
+                 .arg(read_)
+                 .arg(size_));
+    if (!QFileInfo::exists(path_)) Fail(QStringLiteral("Файл «%1» удален, пока его читали.").arg(path_));
+    return false;
+}
+
+// The end of the record that begins at pos_: the index of its line break, or the end of the
+// buffer at the end of the file; -1 where the buffer holds too little to tell. The scan state is
+// kept in the arguments so that a refill goes on where the scan stopped.
+qsizetype CsvReader::RecordEnd(qsizetype& i, bool& inQuotes, bool& fieldStart) {
+    const char* data = buffer_.constData();
+    const qsizetype size = buffer_.size();
+    const char delimiter = format_.delimiter;
+    const bool anyDelimiter = delimiter == '\0';
+    while (i < size) {
+        if (inQuotes) {
+            const void* quote = std::memchr(data + i, '"', static_cast<std::size_t>(size - i));
+            if (quote == nullptr) {
+                i = size;
+                break;
+            }
+            i = static_cast<const char*>(quote) - data;
+            if (i + 1 >= size && !atEnd_) return -1; // a doubled quote may go on in the next chunk
+            if (i + 1 < size && data[i + 1] == '"') {
+                i += 2;
+            } else {
+                inQuotes = false;
+                fieldStart = false;
+                ++i;
+            }
+            continue;
+        }
+        const char c = data[i];
+        if (c == '\n') return i;
+        if (c == '\r') {
+            if (i + 1 >= size && !atEnd_) return -1; // CR LF split between two chunks
+            return i;
+        }
+        if (c == '"' && fieldStart) {
+            inQuotes = true;
+            fieldStart = false;
+        } else {
+            fieldStart = anyDelimiter ? (c == ';' || c == ',' || c == '\t') : c == delimiter;
+        }
+        ++i;
+    }
+    if (!atEnd_) return -1;
+    if (inQuotes)
+        Fail(QStringLiteral("Строка %1: кавычка, открытая в этой записи, не закрыта до конца файла.").arg(nextLine_));
+    return size;
+}
+
+void CsvReader::DetectDelimiterAndLineEnd() {
+    // The first line that is not empty is the header's; the delimiter is the candidate it uses
+    // most, outside quotes.
+    qsizetype start = pos_;
+    for (;;) {
+        while (start < buffer_.size() && (buffer_[start] == '\r' || buffer_[start] == '\n')) ++start;
+        if (start < buffer_.size() || !Fill(kChunk)) break;
+    }
+    const qsizetype saved = pos_;
+    pos_ = start;
+    format_.delimiter = '\0'; // any candidate separates fields while the header is scanned
+    qsizetype i = start;
+    bool inQuotes = false, fieldStart = true;
+    qsizetype end;
+    while ((end = RecordEnd(i, inQuotes, fieldStart)) < 0) {
+        if (i - pos_ > kMaxRecordBytes)
+            Fail(QStringLiteral("Первая строка файла длиннее %1 МБ%2.")
+                     .arg(kMaxRecordBytes >> 20)
+                     .arg(inQuotes ? QStringLiteral(": вероятно, кавычка открыта и не закрыта") : QString()));
+        Fill(i - pos_);
+    }
+    pos_ = saved;
+    int counts[3] = {0, 0, 0};
+    bool quoted = false, atStart = true;
+    for (qsizetype k = start; k < end; ++k) {
+        const char c = buffer_[k];
+        if (quoted) {
+            if (c == '"') {
+                if (k + 1 < end && buffer_[k + 1] == '"')
+                    ++k; // a quote doubled inside the field
+                else
+                    quoted = false;
+            }
+            continue;
+        }
+        if (c == '"' && atStart) {
+            quoted = true;
+            continue;
+        }
+        atStart = false;
+        for (int d = 0; d < 3; ++d) {
+            if (c == kDelimiters[d]) {
+                ++counts[d];
+                atStart = true;
+            }
+        }
+    }
+    int best = 0;
+    for (int d = 1; d < 3; ++d)
+        if (counts[d] > counts[best]) best = d;
+    format_.delimiter = kDelimiters[best];
+    if (end < buffer_.size()) {
+        const bool crlf = buffer_[end] == '\r' && end + 1 < buffer_.size() && buffer_[end + 1] == '\n';
+        format_.lineEnd = crlf ? QByteArray("\r\n") : QByteArray(1, buffer_[end]);
+    }
+}
+
+bool CsvReader::ReadRow(Row& row) {
+    // The row's cells are filled in place: their buffers serve row after row, so a million
+    // rows do not cost a million rounds of allocation.
+    std::size_t used = 0;
+    struct Trim {
+        Row& row;
+        std::size_t& used;
+        ~Trim() { row.resize(used); }
+    } trim{row, used};
+    if (pos_ >= buffer_.size()) {
+        consumed_ += pos_;
+        buffer_.clear();
+        pos_ = 0;
+        if (!Fill(kChunk)) return false;
+    }
+
+    qsizetype i = pos_;
+    bool inQuotes = false, fieldStart = true;
+    qsizetype end;
+    line_ = nextLine_;
+    while ((end = RecordEnd(i, inQuotes, fieldStart)) < 0) {
+        if (i - pos_ > kMaxRecordBytes)
+            Fail(QStringLiteral("Строка %1: запись длиннее %2 МБ%3.")
+                     .arg(line_)
+                     .arg(kMaxRecordBytes >> 20)
+                     .arg(inQuotes ? QStringLiteral(": вероятно, кавычка открыта и не закрыта") : QString()));
+        // Only the record begun goes to the front of the buffer before more is read, so that
+        // each byte of the file is moved at most once.
+        if (pos_ > 0) {
+            consumed_ += pos_;
+            buffer_.remove(0, pos_);
+            i -= pos_;
+            pos_ = 0;
+        }
+        Fill(i);
+    }
+
+    const char* data = buffer_.constData();
+    if (std::memchr(data + pos_, '\0', static_cast<std::size_t>(end - pos_)) != nullptr)
+        Fail(QStringLiteral("Строка %1: нулевой байт — это не текст таблицы CSV.").arg(line_));
+
+    if (format_.encoding == TextEncoding::Windows1251 &&
+        LooksLikeUtf8Cyrillic(QByteArrayView(data + pos_, end - pos_)))
+        Fail(QStringLiteral("Строка %1 записана в UTF-8, а файл — в Windows-1251 (в файле смешаны кодировки): "
+                            "сохраните таблицу в одной кодировке.")
+                 .arg(line_));
+
+    const char delimiter = format_.delimiter;
+    QByteArray unquoted;
+    qsizetype k = pos_;
+    for (;;) {
+        const qsizetype begin = k;
+        bool quoted = false;
+        unquoted.clear();
+        if (k < end && data[k] == '"') {
+            quoted = true;
+            ++k;
+            for (;;) {
+                const void* q = std::memchr(data + k, '"', static_cast<std::size_t>(end - k));
+                const qsizetype at = q == nullptr ? end : static_cast<const char*>(q) - data;
+                unquoted.append(data + k, at - k);
+                if (at >= end) {
+                    k = end;
+                    break;
+                }
+                if (at + 1 < end && data[at + 1] == '"') {
+                    unquoted += '"';
+                    k = at + 2;
+                    continue;
+                }
+                k = at + 1;
+                break;
+            }
+        }
+        // Unquoted bytes, or what stands after a closing quote before the delimiter: kept too.
+        const qsizetype rest = k;
+        const void* d = k < end ? std::memchr(data + k, delimiter, static_cast<std::size_t>(end - k)) : nullptr;
+        k = d == nullptr ? end : static_cast<const char*>(d) - data;
+        if (k - begin > kMaxCellBytes)
+            Fail(QStringLiteral("Строка %1, столбец %2: ячейка длиннее %3 МБ.")
+                     .arg(line_)
+                     .arg(used + 1)
+                     .arg(kMaxCellBytes >> 20));
+        if (static_cast<qsizetype>(used) >= kMaxColumns)
+            Fail(QStringLiteral("Строка %1: больше %2 столбцов.").arg(line_).arg(kMaxColumns));
+
+        if (used == row.size()) row.emplace_back();
+        Cell& cell = row[used++];
+        cell.date = QDate();
+        cell.raw.resize(k - begin);
+        std::memcpy(cell.raw.data(), data + begin, static_cast<std::size_t>(k - begin));
+        bool ok;
+        if (quoted) {
+            unquoted.append(data + rest, k - rest);
+            ok = Decode(unquoted, format_.encoding, cell.text);
+        } else {
+            ok = Decode(QByteArrayView(data + begin, k - begin), format_.encoding, cell.text);
+        }
+        if (!ok)
+            Fail(QStringLiteral("Строка %1, столбец %2: байты не в кодировке UTF-8, в которой начат файл "
+                                "(в файле смешаны кодировки).")
+                     .arg(line_)
+                     .arg(used));
+        cell.type = cell.text.isEmpty() ? Cell::Type::Empty : Cell::Type::Text;
+        if (k >= end) break;
+        ++k; // past the delimiter; a delimiter at the very end leaves one more empty cell
+    }
+
+    // Lines of the file this record took, for the messages that name a line.
+    for (qsizetype n = pos_; n < end; ++n)
+        if (data[n] == '\n') ++nextLine_;
+    pos_ = end;
+    if (pos_ < buffer_.size()) {
+        ++nextLine_;
+        pos_ += (data[pos_] == '\r' && pos_ + 1 < buffer_.size() && data[pos_ + 1] == '\n') ? 2 : 1;
+    }
+    return true;
+}
+
+int CsvReader::Permille() const {
+    if (size_ <= 0) return 1000;
+    return static_cast<int>(qMin<qint64>(1000, (consumed_ + pos_) * 1000 / size_));
+}
+
+} // namespace cases

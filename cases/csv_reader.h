@@ -1,0 +1,52 @@
+#pragma once
+// A CSV file read one record at a time. The encoding is found from the file's first bytes, the
+// delimiter and the line end from its first line; fields are quoted as RFC 4180 has it, with
+// doubled quotes and line breaks inside quotes. Each cell keeps its bytes as they stood.
+
+#include <QFile>
+#include <QString>
+
+#include "cases/csv_format.h"
+#include "cases/table.h"
+
+namespace cases {
+
+class CsvReader : public TableReader {
+public:
+    // Bounds past which the file is refused rather than read: what no table of cases holds, and
+    // what would otherwise let one line take the machine's memory.
+    static constexpr qsizetype kMaxCellBytes = 1 << 20;
+    static constexpr qsizetype kMaxRecordBytes = 16 << 20;
+    static constexpr qsizetype kMaxColumns = 16384; // a spreadsheet's own limit
+
+    // Opens the file and finds its format. Throws CaseFileError where it cannot be opened, is
+    // empty, or is not text.
+    explicit CsvReader(const QString& path);
+
+    bool ReadRow(Row& row) override;
+    int Permille() const override;
+
+    const CsvFormat& Format() const { return format_; }
+    // The line of the file the last row read began on, from 1.
+    qint64 LineNumber() const { return line_; }
+
+private:
+    bool Fill(qsizetype atLeast);
+    qsizetype RecordEnd(qsizetype& scanFrom, bool& inQuotes, bool& fieldStart);
+    void DetectDelimiterAndLineEnd();
+    [[noreturn]] void Fail(const QString& message) const;
+
+    QString path_;
+    QFile file_;
+    qint64 size_ = 0;
+    qint64 read_ = 0; // bytes read from the file so far
+    bool atEnd_ = false;
+    QByteArray buffer_;
+    qsizetype pos_ = 0; // start of the next record in buffer_
+    qint64 consumed_ = 0;
+    qint64 line_ = 0;
+    qint64 nextLine_ = 1;
+    CsvFormat format_;
+};
+
+} // namespace cases

@@ -1,0 +1,128 @@
+#include "cases/csv_writer.h"
+
+namespace cases {
+
+namespace {
+
+constexpr qsizetype kFlushAt = 1 << 20;
+
+// An amount as ASCII digits, a minus and a comma: the same bytes in every encoding we write, so
+// it goes straight into the output; quoted only where the comma is the delimiter.
+void AppendAmount(QByteArray& out, const QString& text, char delimiter) {
+    const bool quote = delimiter == ',' && text.contains(QLatin1Char(','));
+    if (quote) out += '"';
+    out += text.toLatin1();
+    if (quote) out += '"';
+}
+
+// A typed cell of another kind of file (no bytes of its own to repeat) in the form a Russian
+// spreadsheet reads back as the same value.
+QString CellText(const Cell& cell) {
+    switch (cell.type) {
+    case Cell::Type::Empty:
+        return {};
+    case Cell::Type::Number: {
+        QString text = cell.text;
+        return text.replace(QLatin1Char('.'), QLatin1Char(','));
+    }
+    case Cell::Type::Date:
+        return cell.date.toString(QStringLiteral("dd.MM.yyyy"));
+    case Cell::Type::Text:
+    case Cell::Type::Boolean:
+        break;
+    }
+    return cell.text;
+}
+
+} // namespace
+
+CsvWriter::CsvWriter(const QString& path, const CsvFormat& format) : path_(path), file_(path), format_(format) {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw CaseFileError(QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
+    out_.reserve(kFlushAt + (64 << 10));
+    out_ += ByteOrderMark(format_.encoding);
+}
+
+QByteArray CsvWriter::Field(const QString& text, const CsvFormat& format) {
+    QString value = text;
+    if (!value.isEmpty()) {
+        const QChar first = value.front();
+        if (first == u'=' || first == u'+' || first == u'-' || first == u'\u2212' || first == u'@' ||
+            first == u'\t' || first == u'\r' || first == u'\n')
+            value.prepend(QLatin1Char('\''));
+    }
+    QByteArray bytes = Encode(value, format.encoding);
+    if (bytes.contains(format.delimiter) || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n')) {
+        bytes.replace("\"", "\"\"");
+        bytes.prepend('"');
+        bytes.append('"');
+    }
+    return bytes;
+}
+
+void CsvWriter::AppendCells(const Row& row) {
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (i != 0) out_ += format_.delimiter;
+        const Cell& cell = row[i];
+        // A cell read from CSV goes back as its bytes, quotes and all; the raw form of an empty
+        // field is empty too.
+        if (!cell.raw.isEmpty() || cell.type == Cell::Type::Empty)
+            out_ += cell.raw;
+        else
+            out_ += Field(CellText(cell), format_);
+    }
+}
+
+void CsvWriter::WriteHeader(const Row& header) {
+    AppendCells(header);
+    width_ = static_cast<qsizetype>(header.size());
+    for (const QString& title : ResultTitles()) {
+        out_ += format_.delimiter;
+        out_ += Field(title, format_);
+    }
+    out_ += format_.lineEnd;
+    Flush();
+}
+
+void CsvWriter::WriteRow(const Row& input, const RowResult& result) {
+    AppendCells(input);
+    const bool holdsCase = result.duty || result.toPay || !result.basis.isEmpty() || !result.error.isEmpty();
+    if (holdsCase) {
+        // A short row is filled up to the header, so the results stand under their titles.
+        for (auto i = static_cast<qsizetype>(input.size()); i < width_; ++i) out_ += format_.delimiter;
+        out_ += format_.delimiter;
+        if (result.duty) AppendAmount(out_, KopecksText(*result.duty), format_.delimiter);
+        out_ += format_.delimiter;
+        if (result.toPay) AppendAmount(out_, RublesText(*result.toPay), format_.delimiter);
+        out_ += format_.delimiter;
+        // A few bases serve every row; each is encoded once.
+        auto basis = bases_.constFind(result.basis);
+        if (basis == bases_.constEnd()) {
+            if (bases_.size() > 256) bases_.clear();
+            basis = bases_.insert(result.basis, Field(result.basis, format_));
+        }
+        out_ += *basis;
+        out_ += format_.delimiter;
+        out_ += Field(result.error, format_);
+    }
+    out_ += format_.lineEnd;
+    if (out_.size() >= kFlushAt) Flush();
+}
+
+void CsvWriter::Flush() {
+    if (out_.isEmpty()) return;
+    if (file_.write(out_) != out_.size())
+        throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+    out_.resize(0); // keeps the buffer for the next rows
+}
+
+void CsvWriter::Finish(const Summary&) {
+    Flush();
+    if (!file_.flush())
+        throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+    file_.close();
+    if (file_.error() != QFileDevice::NoError)
+        throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+}
+
+} // namespace cases

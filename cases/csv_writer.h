@@ -1,0 +1,42 @@
+#pragma once
+// A table written back as CSV in the format of its input: the input's cells byte for byte, then
+// the four result columns. The summary is not written into the file: a row of totals inside the
+// data would be summed with the duties by a spreadsheet's own total and read back as one more case
+// by the next run; whoever runs the pricing shows it instead.
+
+#include <QFile>
+#include <QHash>
+#include <QString>
+
+#include "cases/csv_format.h"
+#include "cases/table.h"
+
+namespace cases {
+
+class CsvWriter : public TableWriter {
+public:
+    // Creates (or empties) the file. Throws CaseFileError where it cannot.
+    CsvWriter(const QString& path, const CsvFormat& format);
+
+    void WriteHeader(const Row& header) override;
+    void WriteRow(const Row& input, const RowResult& result) override;
+    void Finish(const Summary& summary) override;
+
+    // A text of ours as one field: quoted where it holds the delimiter, a quote or a line break,
+    // and with an apostrophe before a first character that would make a spreadsheet take it for a
+    // formula (= + - − @, or a tab or line break there), so that it stays text.
+    static QByteArray Field(const QString& text, const CsvFormat& format);
+
+private:
+    void AppendCells(const Row& row);
+    void Flush();
+
+    QString path_;
+    QFile file_;
+    CsvFormat format_;
+    QByteArray out_;
+    qsizetype width_ = 0; // the header's number of cells: every row's results start after them
+    QHash<QString, QByteArray> bases_; // the basis texts as written
+};
+
+} // namespace cases

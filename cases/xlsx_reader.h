@@ -1,0 +1,62 @@
+#pragma once
+// A table of cases read from an Excel workbook (.xlsx) one row at a time. The book is a zip of
+// XML parts; the sheet is streamed, so memory holds one row, the book's shared strings and its
+// cell styles, never the whole sheet. A number cell keeps the decimal text the book stores; a
+// cell whose style is a date format becomes a date.
+//
+// The book is an outside file and may be hostile: everything it can make us unpack, hold or
+// walk through is bounded, and each refusal is a CaseFileError in Russian.
+
+#include "cases/table.h"
+
+#include <memory>
+
+class QIODevice;
+
+namespace cases {
+
+// Bounds on what a book may make us do.
+struct XlsxLimits {
+    // All parts together may unpack to this much plus `ratio` times the size of the file:
+    // tables compress about tenfold, a zip bomb a thousandfold and more.
+    qint64 unpackedFloor = qint64{64} << 20;
+    qint64 unpackedRatio = 100;
+    // The shared-string table is the one part held whole in memory.
+    qint64 sharedStringsBytes = qint64{64} << 20;
+    // Excel's own sheet: columns A to XFD, rows 1 to 1 048 576.
+    int columns = 16384;
+    qint64 rows = 1048576;
+    // Text of one cell, and of all the cells of one row, in UTF-16 units.
+    qsizetype cellChars = qsizetype{1} << 20;
+    qsizetype rowChars = qsizetype{16} << 20;
+};
+
+// The names of the book's sheets in their order, for a choice of sheet.
+QStringList XlsxSheetNames(const QString& path);
+
+class XlsxReader final : public TableReader {
+public:
+    // Opens the sheet named `sheet` of the book at `path`, or the first sheet when `sheet` is
+    // empty. Throws CaseFileError when the book cannot be read or has no such sheet.
+    XlsxReader(const QString& path, const QString& sheet, const XlsxLimits& limits = {});
+    // The same over a device open for reading that holds the whole book (a buffer).
+    XlsxReader(QIODevice* device, const QString& sheet, const XlsxLimits& limits = {});
+    ~XlsxReader() override;
+
+    XlsxReader(const XlsxReader&) = delete;
+    XlsxReader& operator=(const XlsxReader&) = delete;
+
+    bool ReadRow(Row& row) override;
+    int Permille() const override;
+
+    // The sheet being read, and all the book's sheets.
+    QString SheetName() const;
+    QStringList SheetNames() const;
+
+private:
+    friend QStringList XlsxSheetNames(const QString& path);
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace cases

@@ -1,0 +1,356 @@
+#include "cases/xlsx_writer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <clocale>
+#include <locale.h>
+#endif
+
+namespace cases {
+
+namespace {
+
+// libxlsxwriter prints a number cell with printf's "%.16G", which writes the decimal mark of
+// the C library's numeric locale. A Qt program runs with the user's locale, and a Russian one
+// would put "1500000,5" into the file, which no spreadsheet reads as a number. While the
+// library runs on this thread, the numeric locale is "C". (On Windows the C library keeps the
+// "C" locale: Qt does not change it there.)
+class CNumericLocale {
+public:
+    CNumericLocale() {
+#if !defined(_WIN32)
+        locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        locale_ = base ? newlocale(LC_NUMERIC_MASK, "C", base) : nullptr;
+        if (!locale_ && base) freelocale(base);
+#endif
+    }
+    ~CNumericLocale() {
+#if !defined(_WIN32)
+        if (locale_) freelocale(locale_);
+#endif
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+    class Scope {
+    public:
+        explicit Scope(const CNumericLocale& owner) {
+#if !defined(_WIN32)
+            if (owner.locale_) previous_ = uselocale(owner.locale_);
+#else
+            Q_UNUSED(owner);
+#endif
+        }
+        ~Scope() {
+#if !defined(_WIN32)
+            if (previous_) uselocale(previous_);
+#endif
+        }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+#if !defined(_WIN32)
+        locale_t previous_ = nullptr;
+#endif
+    };
+
+private:
+#if !defined(_WIN32)
+    locale_t locale_ = nullptr;
+#endif
+};
+
+constexpr int kResultColumns = 4;
+constexpr lxw_row_t kRowLimit = LXW_ROW_MAX;
+constexpr int kColumnLimit = LXW_COL_MAX;
+constexpr qsizetype kTextLimit = 32767; // characters in one cell
+constexpr double kWidthMin = 8;
+constexpr double kWidthMax = 60;
+
+bool IsHex(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+// A text as the book stores it: the library escapes control characters as "_xHHHH_" but not a
+// text that already looks like such an escape, which a spreadsheet would then decode. Its
+// underscore is escaped first, and a NUL, which the library's C string would cut off, becomes
+// its escape.
+QByteArray BookText(const QString& text) {
+    QString out;
+    const qsizetype n = text.size();
+    bool changed = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (text[i] == u'_' && i + 6 < n && text[i + 1] == u'x' && IsHex(text[i + 2]) && IsHex(text[i + 3]) &&
+            IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == u'_') {
+            if (!changed) out = text.left(i);
+            changed = true;
+            out += QLatin1String("_x005F_");
+            continue;
+        }
+        if (text[i] == QChar(u'\0')) {
+            if (!changed) out = text.left(i);
+            changed = true;
+            out += QLatin1String("_x0000_");
+            continue;
+        }
+        if (changed) out += text[i];
+    }
+    return (changed ? out : text).toUtf8();
+}
+
+QString Grouped(tariff::Money rubles) {
+    return QLocale(QLocale::Russian).toString(static_cast<qlonglong>(rubles));
+}
+
+} // namespace
+
+double MoneyToSheetNumber(tariff::Money amount) {
+    // The count is exact as a double below 2^53 (over 900 billion rubles), 10000 is exact, and
+    // the division is rounded once: the result is the double nearest to the amount in rubles,
+    // the same a spreadsheet makes of the decimal text. That double keeps fifteen significant
+    // digits, so an amount of at most fifteen (any amount below 10^11 rubles, and so every
+    // duty) is shown back as exactly its decimal. Beyond 2^53 the count itself rounds first;
+    // then the spreadsheet's own fifteen digits are all that can be kept anyway.
+    return static_cast<double>(amount) / static_cast<double>(tariff::kCountsPerRuble);
+}
+
+struct XlsxWriter::Impl {
+    QString path;
+    CNumericLocale numeric;
+    lxw_workbook* book = nullptr;
+    lxw_worksheet* sheet = nullptr;
+    lxw_worksheet* totals = nullptr;
+    lxw_format* bold = nullptr;
+    lxw_format* boldDate = nullptr;
+    lxw_format* date = nullptr;
+    lxw_format* kopecks = nullptr;
+    lxw_format* rubles = nullptr;
+    lxw_row_t row = 0;
+    int headerWidth = 0;
+    std::vector<double> widths; // characters, by column
+
+    void Check(lxw_error error, const QString& what) const {
+        if (error == LXW_NO_ERROR) return;
+        throw CaseFileError(QStringLiteral("Книга .xlsx не записывается (%1): %2.")
+                                .arg(what, QString::fromUtf8(lxw_strerror(error))));
+    }
+
+    void Fit(int column, double chars) {
+        if (column >= 256) return; // past the columns anyone reads, the default width does
+        const auto c = static_cast<std::size_t>(column);
+        if (widths.size() <= c) widths.resize(c + 1, 0);
+        widths[c] = std::max(widths[c], chars);
+    }
+
+    // The column an input cell goes to: its own under the header, and past the four results
+    // for cells beyond the header, so that the results stand under their titles.
+    int InputColumn(std::size_t index) const {
+        const int i = static_cast<int>(index);
+        return i < headerWidth ? i : i + kResultColumns;
+    }
+
+    void WriteText(int column, const QString& text, lxw_format* format) {
+        if (text.size() > kTextLimit)
+            throw CaseFileError(
+                QStringLiteral("В строке %1 ячейка длиннее %2 знаков — больше, чем вмещает ячейка .xlsx.")
+                    .arg(row + 1)
+                    .arg(QLocale(QLocale::Russian).toString(kTextLimit)));
+        const QByteArray utf8 = BookText(text);
+        Check(worksheet_write_string(sheet, row, static_cast<lxw_col_t>(column), utf8.constData(), format),
+              QStringLiteral("строка %1").arg(row + 1));
+        Fit(column, static_cast<double>(std::min<qsizetype>(text.size(), 200)));
+    }
+
+    void WriteNumber(int column, double value, lxw_format* format, double chars) {
+        Check(worksheet_write_number(sheet, row, static_cast<lxw_col_t>(column), value, format),
+              QStringLiteral("строка %1").arg(row + 1));
+        Fit(column, chars);
+    }
+
+    void WriteCell(int column, const Cell& cell, bool header) {
+        lxw_format* plain = header ? bold : nullptr;
+        switch (cell.type) {
+        case Cell::Type::Empty:
+            return;
+        case Cell::Type::Text:
+            WriteText(column, cell.text, plain);
+            return;
+        case Cell::Type::Number: {
+            // The stored decimal as the double a spreadsheet makes of it (see MoneyToSheetNumber).
+            const QByteArray text = cell.text.toLatin1();
+            double value = 0;
+            const auto [end, error] =
+                std::from_chars(text.constData(), text.constData() + text.size(), value);
+            if (error != std::errc() || end != text.constData() + text.size()) {
+                WriteText(column, cell.text, plain);
+                return;
+            }
+            WriteNumber(column, value, plain, static_cast<double>(std::min<qsizetype>(cell.text.size(), 20)));
+            return;
+        }
+        case Cell::Type::Date: {
+            if (!cell.date.isValid() || cell.date.year() < 1900 || cell.date.year() > 9999) {
+                WriteText(column, cell.date.toString(QStringLiteral("dd.MM.yyyy")), plain);
+                return;
+            }
+            lxw_datetime when{cell.date.year(), cell.date.month(), cell.date.day(), 0, 0, 0.0};
+            Check(worksheet_write_datetime(sheet, row, static_cast<lxw_col_t>(column), &when,
+                                           header ? boldDate : date),
+                  QStringLiteral("строка %1").arg(row + 1));
+            Fit(column, 10);
+            return;
+        }
+        case Cell::Type::Boolean:
+            Check(worksheet_write_boolean(sheet, row, static_cast<lxw_col_t>(column),
+                                          cell.text == QLatin1String("1") ? 1 : 0, plain),
+                  QStringLiteral("строка %1").arg(row + 1));
+            Fit(column, 6);
+            return;
+        }
+    }
+
+    void CheckRoom(std::size_t cells) const {
+        if (row >= kRowLimit)
+            throw CaseFileError(QStringLiteral("В таблице больше %1 строк — больше, чем вмещает лист .xlsx. "
+                                               "Сохраните результат в CSV.")
+                                    .arg(QLocale(QLocale::Russian).toString(kRowLimit)));
+        if (static_cast<qint64>(std::max<std::size_t>(cells, static_cast<std::size_t>(headerWidth))) +
+                kResultColumns >
+            kColumnLimit)
+            throw CaseFileError(
+                QStringLiteral("В таблице больше %1 столбцов — больше, чем вмещает лист .xlsx.")
+                    .arg(QLocale(QLocale::Russian).toString(kColumnLimit - kResultColumns)));
+    }
+};
+
+XlsxWriter::XlsxWriter(const QString& path) : impl_(std::make_unique<Impl>()) {
+    Impl& d = *impl_;
+    d.path = path;
+    CNumericLocale::Scope scope(d.numeric);
+#if defined(_WIN32)
+    // The library opens the file with the name in UTF-8 turned into a wide name; its own
+    // temporary files go where the program's do (the root of the disk may not be writable).
+    const QByteArray name = path.toUtf8();
+    static const QByteArray tmp = QDir::toNativeSeparators(QDir::tempPath()).toLocal8Bit();
+    lxw_workbook_options options{LXW_TRUE, const_cast<char*>(tmp.constData()), LXW_FALSE};
+#else
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook_options options{LXW_TRUE, nullptr, LXW_FALSE};
+#endif
+    d.book = workbook_new_opt(name.constData(), &options);
+    if (!d.book) throw CaseFileError(QStringLiteral("Книга .xlsx не создаётся: не хватает памяти."));
+    d.sheet = workbook_add_worksheet(d.book, "Расчет");
+    d.totals = workbook_add_worksheet(d.book, "Итого");
+    d.bold = workbook_add_format(d.book);
+    d.boldDate = workbook_add_format(d.book);
+    d.date = workbook_add_format(d.book);
+    d.kopecks = workbook_add_format(d.book);
+    d.rubles = workbook_add_format(d.book);
+    if (!d.sheet || !d.totals || !d.bold || !d.boldDate || !d.date || !d.kopecks || !d.rubles) {
+        lxw_workbook_free(d.book);
+        d.book = nullptr;
+        throw CaseFileError(QStringLiteral("Книга .xlsx не создаётся: не хватает памяти."));
+    }
+    format_set_bold(d.bold);
+    format_set_bold(d.boldDate);
+    // Format codes are stored in their neutral form; the spreadsheet shows them with the
+    // user's separators: "DD.MM.YYYY" as ДД.ММ.ГГГГ, "#,##0.00" as # ##0,00 under a Russian locale.
+    format_set_num_format(d.boldDate, "DD.MM.YYYY");
+    format_set_num_format(d.date, "DD.MM.YYYY");
+    format_set_num_format(d.kopecks, "#,##0.00");
+    format_set_num_format(d.rubles, "#,##0");
+}
+
+XlsxWriter::~XlsxWriter() {
+    if (impl_->book) lxw_workbook_free(impl_->book);
+}
+
+void XlsxWriter::WriteHeader(const Row& header) {
+    Impl& d = *impl_;
+    CNumericLocale::Scope scope(d.numeric);
+    d.headerWidth = static_cast<int>(std::min<std::size_t>(header.size(), kColumnLimit));
+    d.CheckRoom(header.size());
+    for (std::size_t i = 0; i < header.size(); ++i) d.WriteCell(d.InputColumn(i), header[i], true);
+    const QStringList titles = ResultTitles();
+    for (int i = 0; i < kResultColumns; ++i) d.WriteText(d.headerWidth + i, titles[i], d.bold);
+    // The header row (and any empty rows above it) stays in view while the rows scroll.
+    worksheet_freeze_panes(d.sheet, d.row + 1, 0);
+    ++d.row;
+}
+
+void XlsxWriter::WriteRow(const Row& input, const RowResult& result) {
+    Impl& d = *impl_;
+    CNumericLocale::Scope scope(d.numeric);
+    d.CheckRoom(input.size());
+    for (std::size_t i = 0; i < input.size(); ++i) d.WriteCell(d.InputColumn(i), input[i], false);
+    const int at = d.headerWidth;
+    if (result.duty) {
+        d.WriteNumber(at, MoneyToSheetNumber(*result.duty), d.kopecks,
+                      static_cast<double>(Grouped(*result.duty / tariff::kCountsPerRuble).size() + 3));
+    }
+    if (result.toPay) {
+        d.WriteNumber(at + 1, MoneyToSheetNumber(*result.toPay), d.rubles,
+                      static_cast<double>(Grouped(*result.toPay / tariff::kCountsPerRuble).size()));
+    }
+    if (!result.basis.isEmpty()) d.WriteText(at + 2, result.basis, nullptr);
+    if (!result.error.isEmpty()) d.WriteText(at + 3, result.error, nullptr);
+    ++d.row;
+}
+
+void XlsxWriter::Finish(const Summary& summary) {
+    Impl& d = *impl_;
+    CNumericLocale::Scope scope(d.numeric);
+    // In constant-memory mode the rows are already on disk, but the columns' widths go into the
+    // sheet's head only when the book is closed: they are fitted to every row written.
+    for (std::size_t c = 0; c < d.widths.size(); ++c) {
+        if (d.widths[c] <= 0) continue;
+        const double width = std::clamp(d.widths[c] + 2, kWidthMin, kWidthMax);
+        d.Check(worksheet_set_column(d.sheet, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c), width,
+                                     nullptr),
+                QStringLiteral("ширина столбцов"));
+    }
+
+    struct Line {
+        const char* title;
+        double value;
+        lxw_format* format;
+    };
+    const Line lines[] = {
+        {"Строк с делами", static_cast<double>(summary.rows), nullptr},
+        {"Рассчитано", static_cast<double>(summary.priced), nullptr},
+        {"С ошибками", static_cast<double>(summary.errors), nullptr},
+        {"Госпошлина всего, руб.", MoneyToSheetNumber(summary.totalDuty), d.kopecks},
+        {"К уплате всего, руб.", MoneyToSheetNumber(summary.totalToPay), d.rubles},
+    };
+    lxw_row_t r = 0;
+    for (const Line& line : lines) {
+        d.Check(worksheet_write_string(d.totals, r, 0, line.title, d.bold), QStringLiteral("лист «Итого»"));
+        d.Check(worksheet_write_number(d.totals, r, 1, line.value, line.format),
+                QStringLiteral("лист «Итого»"));
+        ++r;
+    }
+    d.Check(worksheet_set_column(d.totals, 0, 0, 24, nullptr), QStringLiteral("лист «Итого»"));
+    d.Check(worksheet_set_column(d.totals, 1, 1, 20, nullptr), QStringLiteral("лист «Итого»"));
+
+    lxw_workbook* book = d.book;
+    d.book = nullptr; // closed here, whatever it returns
+    const lxw_error error = workbook_close(book);
+    if (error != LXW_NO_ERROR) {
+        QFile::remove(d.path);
+        throw CaseFileError(
+            QStringLiteral("Книга .xlsx «%1» не записывается: %2.")
+                .arg(QDir::toNativeSeparators(d.path), QString::fromUtf8(lxw_strerror(error))));
+    }
+}
+
+} // namespace cases

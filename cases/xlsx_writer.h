@@ -1,0 +1,37 @@
+#pragma once
+// A table of cases written as an Excel workbook (.xlsx) one row at a time, in libxlsxwriter's
+// constant-memory mode: each row leaves memory as the next one starts. The input's cells keep
+// their types; the duty and the sum to pay are numbers with a number format, so that a sum in
+// the spreadsheet works; a second sheet "Итого" holds the counts and totals.
+
+#include "cases/table.h"
+
+#include <memory>
+
+namespace cases {
+
+class XlsxWriter final : public TableWriter {
+public:
+    // The book is made at `path` when Finish runs; nothing is written there before.
+    explicit XlsxWriter(const QString& path);
+    // Without Finish the book is dropped and nothing is written.
+    ~XlsxWriter() override;
+
+    XlsxWriter(const XlsxWriter&) = delete;
+    XlsxWriter& operator=(const XlsxWriter&) = delete;
+
+    void WriteHeader(const Row& header) override;
+    void WriteRow(const Row& input, const RowResult& result) override;
+    void Finish(const Summary& summary) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The value a spreadsheet cell holds for an amount: the nearest double to the amount in rubles.
+// Every amount below 10^11 rubles (fifteen significant digits with its four decimals) shows in
+// the spreadsheet as exactly that decimal.
+double MoneyToSheetNumber(tariff::Money amount);
+
+} // namespace cases

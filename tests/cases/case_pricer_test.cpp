@@ -1,0 +1,354 @@
+// Columns found by their titles and cells read as people fill them in; every row that cannot be
+// read says why, quoting the cell, and gets no duty.
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include "cases/case_pricer.h"
+#include "tariff/tariff.h"
+
+namespace {
+
+using cases::Cell;
+using cases::Column;
+using cases::Row;
+using tariff::Court;
+using tariff::Instance;
+using tariff::Money;
+using tariff::Payer;
+using tariff::Regime;
+using tariff::TDutyParams;
+
+Cell Text(const QString& text) {
+    Cell c;
+    c.type = text.isEmpty() ? Cell::Type::Empty : Cell::Type::Text;
+    c.text = text;
+    return c;
+}
+
+Cell Typed(Cell::Type type, const QString& text) {
+    Cell c;
+    c.type = type;
+    c.text = text;
+    return c;
+}
+
+Cell DateCell(QDate date) {
+    Cell c;
+    c.type = Cell::Type::Date;
+    c.date = date;
+    return c;
+}
+
+Row TextRow(std::initializer_list<const char*> texts) {
+    Row row;
+    for (const char* t : texts) row.push_back(Text(QString::fromUtf8(t)));
+    return row;
+}
+
+TDutyParams Params(Court court, Instance instance, Payer payer, int order, int consumer, Regime regime, Money claim) {
+    TDutyParams p;
+    p.Court = court;
+    p.Instance = instance;
+    p.Payer = payer;
+    p.CourtOrder = static_cast<std::uint8_t>(order);
+    p.ConsumerProtection = static_cast<std::uint8_t>(consumer);
+    p.CalcType = regime;
+    p.Claim = claim;
+    return p;
+}
+
+constexpr Money kRub = tariff::kCountsPerRuble;
+
+TEST(CaseColumns, TitlesAreFoundWhateverTheirCaseAndBlanks) {
+    struct Case {
+        const char* title;
+        std::optional<Column> column;
+    };
+    const Case cases[] = {
+        {"Цена иска", Column::Claim},
+        {"ЦЕНА ИСКА", Column::Claim},
+        {"  цена   иска ", Column::Claim},
+        {"Цена\u00A0иска", Column::Claim},
+        {"Сумма иска", Column::Claim},
+        {"сумма требований", Column::Claim},
+        {"СУММАТРЕБОВАНИЙ", Column::Claim},
+        {"Суд", Column::Court},
+        {"Инстанция", Column::Instance},
+        {"плательщик", Column::Payer},
+        {"Судебный приказ", Column::CourtOrder},
+        {"Защита прав потребителей", Column::Consumer},
+        {"Защита прав потребителЕЙ", Column::Consumer},
+        {"Дата подачи", Column::FilingDate},
+        {"ДАТА  ПОДАЧИ", Column::FilingDate},
+        {"Цена", std::nullopt},
+        {"Госпошлина", std::nullopt},
+        {"Суд общей юрисдикции", std::nullopt},
+        {"Дата", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(cases::ColumnOfTitle(QString::fromUtf8(c.title)), c.column) << c.title;
+}
+
+TEST(CaseColumns, ColumnsInAnyOrderAmongOthers) {
+    const Row header = TextRow({"Должник", "Плательщик", "Комментарий", "СУД", "сумма иска", "Инстанция"});
+    const cases::CasePricer pricer(header, TDutyParams{});
+    const cases::RowResult r = pricer.Price(TextRow({"ООО Ромашка", "физ", "-", "АС", "250000", "апелляция"}));
+    ASSERT_TRUE(r.duty) << r.error.toStdString();
+    EXPECT_EQ(*r.duty, tariff::CalcStateDuty(Params(Court::Arbitration, Instance::Appeal, Payer::Individual, 0, 0,
+                                                    Regime::Current, 250000 * kRub)));
+    EXPECT_TRUE(r.error.isEmpty());
+}
+
+TEST(CaseColumns, AHeaderWithoutAClaimOrWithOneColumnTwiceIsRefused) {
+    EXPECT_THROW(cases::CasePricer(TextRow({"Суд", "Инстанция"}), TDutyParams{}), cases::CaseFileError);
+    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Сумма иска"}), TDutyParams{}), cases::CaseFileError);
+    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Суд", "суд"}), TDutyParams{}), cases::CaseFileError);
+}
+
+// Each spelling against options that say the opposite, so that the cell is what decided.
+TEST(CaseValues, EverySpellingOfEveryColumn) {
+    const Money claim = 2000000 * kRub;
+    const TDutyParams general = Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 0);
+    const TDutyParams arbitration =
+        Params(Court::Arbitration, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 0);
+    const TDutyParams appeal = Params(Court::General, Instance::Appeal, Payer::LegalEntity, 0, 0, Regime::Current, 0);
+    const TDutyParams appealIndividual =
+        Params(Court::General, Instance::Appeal, Payer::Individual, 0, 0, Regime::Current, 0);
+    const TDutyParams withOrder = Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 0);
+    const TDutyParams withConsumer =
+        Params(Court::General, Instance::First, Payer::LegalEntity, 0, 1, Regime::Current, 0);
+    const TDutyParams previous = Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Previous, 0);
+    struct Case {
+        const char* title;
+        const char* value;
+        TDutyParams options;
+        TDutyParams meant; // claim added below
+    };
+    const Case cases[] = {
+        {"Суд", "общей юрисдикции", arbitration, general},
+        {"Суд", "Общей  юрисдикции", arbitration, general},
+        {"Суд", "СОЮ", arbitration, general},
+        {"Суд", "сою", arbitration, general},
+        {"Суд", "мировой", arbitration, general},
+        {"Суд", "Мировой суд", arbitration, general},
+        {"Суд", "арбитражный", general, arbitration},
+        {"Суд", "Арбитражный суд", general, arbitration},
+        {"Суд", "АС", general, arbitration},
+        {"Инстанция", "первая", appeal, general},
+        {"Инстанция", "1", appeal, general},
+        {"Инстанция", "Первая инстанция", appeal, general},
+        {"Инстанция", "апелляционная", general, appeal},
+        {"Инстанция", "апелляция", general, appeal},
+        {"Инстанция", "кассационная", general,
+         Params(Court::General, Instance::Cassation, Payer::LegalEntity, 0, 0, Regime::Current, 0)},
+        {"Инстанция", "Кассация", general,
+         Params(Court::General, Instance::Cassation, Payer::LegalEntity, 0, 0, Regime::Current, 0)},
+        {"Инстанция", "ВС", general,
+         Params(Court::General, Instance::SupremeCourt, Payer::LegalEntity, 0, 0, Regime::Current, 0)},
+        {"Инстанция", "Верховный Суд", general,
+         Params(Court::General, Instance::SupremeCourt, Payer::LegalEntity, 0, 0, Regime::Current, 0)},
+        {"Плательщик", "физическое лицо", appeal, appealIndividual},
+        {"Плательщик", "физ", appeal, appealIndividual},
+        {"Плательщик", "Физ.", appeal, appealIndividual},
+        {"Плательщик", "юридическое лицо", appealIndividual, appeal},
+        {"Плательщик", "юр", appealIndividual, appeal},
+        {"Судебный приказ", "да", general, withOrder},
+        {"Судебный приказ", "1", general, withOrder},
+        {"Судебный приказ", "+", general, withOrder},
+        {"Судебный приказ", "нет", withOrder, general},
+        {"Судебный приказ", "0", withOrder, general},
+        {"Судебный приказ", "-", withOrder, general},
+        {"Судебный приказ", "\u2212", withOrder, general},
+        {"Судебный приказ", "", withOrder, general},
+        {"Защита прав потребителей", "Да", general, withConsumer},
+        {"Защита прав потребителей", "+", general, withConsumer},
+        {"Защита прав потребителей", "НЕТ", withConsumer, general},
+        {"Защита прав потребителей", "", withConsumer, general},
+        {"Дата подачи", "09.09.2024", previous, general},
+        {"Дата подачи", "1.3.2025", previous, general},
+        {"Дата подачи", "08.09.2024", general, previous},
+        {"Дата подачи", "29.01.2010", general, previous},
+    };
+    for (const Case& c : cases) {
+        const cases::CasePricer pricer(TextRow({"Цена иска", c.title}), c.options);
+        const cases::RowResult r = pricer.Price(TextRow({"2000000", c.value}));
+        TDutyParams meant = c.meant;
+        meant.Claim = claim;
+        TDutyParams options = c.options;
+        options.Claim = claim;
+        ASSERT_NE(tariff::CalcStateDuty(meant), tariff::CalcStateDuty(options)) << c.title << " " << c.value;
+        ASSERT_TRUE(r.duty) << c.title << " " << c.value << ": " << r.error.toStdString();
+        EXPECT_EQ(*r.duty, tariff::CalcStateDuty(meant)) << c.title << " " << c.value;
+        EXPECT_FALSE(r.basis.isEmpty());
+    }
+}
+
+TEST(CaseValues, ClaimsAsPeopleWriteThem) {
+    struct Case {
+        const char* text;
+        Money claim;
+    };
+    const Case cases[] = {
+        {"150000", 150000 * kRub},
+        {"150000,5", 1500005000},
+        {"150000.50", 1500005000},
+        {"150 000,50", 1500005000},
+        {"150\u00A0000 руб.", 150000 * kRub},
+        {"1 500 000,00 \u20BD", 1500000 * kRub},
+        {"0", 0},
+    };
+    const cases::CasePricer pricer(TextRow({"Цена иска"}), TDutyParams{});
+    for (const Case& c : cases) {
+        const cases::RowResult r = pricer.Price(TextRow({c.text}));
+        TDutyParams p;
+        p.Claim = c.claim;
+        ASSERT_TRUE(r.duty) << c.text << ": " << r.error.toStdString();
+        EXPECT_EQ(*r.duty, tariff::CalcStateDuty(p)) << c.text;
+    }
+}
+
+// The cells of a workbook: a number as its decimal text with a point, a date, a boolean.
+TEST(CaseValues, TypedCellsOfASpreadsheet) {
+    struct Case {
+        Cell claim;
+        Cell date;
+        Cell order;
+        TDutyParams meant;
+    };
+    const Cell noDate = DateCell(QDate(2025, 3, 1));
+    const Cell no = Typed(Cell::Type::Boolean, QStringLiteral("0"));
+    const Case cases[] = {
+        {Typed(Cell::Type::Number, QStringLiteral("1500000.5")), noDate, no,
+         Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 15000005000)},
+        // A binary artefact of the stored decimal: past the fourth decimal the engine's rule decides.
+        {Typed(Cell::Type::Number, QStringLiteral("1500000.1000000001")), noDate, no,
+         Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 15000001000)},
+        {Typed(Cell::Type::Number, QStringLiteral("1.5E6")), noDate, no,
+         Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 15000000000)},
+        {Typed(Cell::Type::Number, QStringLiteral("250000")), DateCell(QDate(2015, 6, 1)), no,
+         Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Previous, 250000 * kRub)},
+        {Typed(Cell::Type::Number, QStringLiteral("250000")), noDate, Typed(Cell::Type::Boolean, QStringLiteral("1")),
+         Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 250000 * kRub)},
+        {Typed(Cell::Type::Number, QStringLiteral("250000")), noDate, Typed(Cell::Type::Number, QStringLiteral("1")),
+         Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 250000 * kRub)},
+    };
+    const cases::CasePricer pricer(TextRow({"Цена иска", "Дата подачи", "Судебный приказ"}), TDutyParams{});
+    for (const Case& c : cases) {
+        const cases::RowResult r = pricer.Price(Row{c.claim, c.date, c.order});
+        ASSERT_TRUE(r.duty) << c.claim.text.toStdString() << ": " << r.error.toStdString();
+        EXPECT_EQ(*r.duty, tariff::CalcStateDuty(c.meant)) << c.claim.text.toStdString();
+    }
+}
+
+// Each cell that cannot be read: no duty, no sum, and the message quotes the cell.
+TEST(CaseValues, UnreadableCellsAreRowErrorsNeverDefaults) {
+    struct Case {
+        const char* title;
+        const char* value;
+        const char* quoted; // what the message must contain
+    };
+    const Case cases[] = {
+        {"Суд", "районный", "«районный»"},
+        {"Суд", "", "Суд"},
+        {"Инстанция", "2", "«2»"},
+        {"Инстанция", "надзорная", "«надзорная»"},
+        {"Плательщик", "ИП", "«ИП»"},
+        {"Судебный приказ", "может быть", "«может быть»"},
+        {"Защита прав потребителей", "да, наверное", "«да, наверное»"},
+        {"Дата подачи", "2024-10-10", "«2024-10-10»"},
+        {"Дата подачи", "31.02.2024", "«31.02.2024»"},
+        {"Дата подачи", "28.01.2010", "28.01.2010"},
+        {"Дата подачи", "01.01.2005", "01.01.2005"},
+        {"Дата подачи", "", "Дата подачи"},
+    };
+    for (const Case& c : cases) {
+        const cases::CasePricer pricer(TextRow({"Цена иска", c.title}), TDutyParams{});
+        const cases::RowResult r = pricer.Price(TextRow({"100000", c.value}));
+        EXPECT_FALSE(r.duty) << c.title << " " << c.value;
+        EXPECT_FALSE(r.toPay) << c.title << " " << c.value;
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.quoted))) << r.error.toStdString();
+    }
+    struct Claim {
+        Cell cell;
+        const char* quoted;
+    };
+    const Claim claims[] = {
+        {Text(QStringLiteral("сто тысяч")), "«сто тысяч»"},
+        {Text(QStringLiteral("1 50 000")), "«1 50 000»"},
+        {Text(QStringLiteral("100 000; 200 000")), "«100 000; 200 000»"},
+        {Text(QStringLiteral("-5000")), "«-5000»"},
+        {Text(QStringLiteral("=A1*2")), "«=A1*2»"},
+        {Text(QString()), "не указана"},
+        {Typed(Cell::Type::Number, QStringLiteral("1e300")), "«1e300»"},
+        {DateCell(QDate(2024, 1, 1)), "«01.01.2024»"},
+        {Typed(Cell::Type::Boolean, QStringLiteral("1")), "«1»"},
+    };
+    const cases::CasePricer pricer(TextRow({"Цена иска", "Должник"}), TDutyParams{});
+    for (const Claim& c : claims) {
+        const cases::RowResult r = pricer.Price(Row{c.cell, Text(QStringLiteral("Иванов"))});
+        EXPECT_FALSE(r.duty) << c.quoted;
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.quoted))) << c.quoted << ": " << r.error.toStdString();
+    }
+}
+
+TEST(CaseValues, AConsumerClaimInAnArbitrationCourtContradictsItself) {
+    const cases::CasePricer pricer(TextRow({"Цена иска", "Суд", "Защита прав потребителей"}), TDutyParams{});
+    const cases::RowResult r = pricer.Price(TextRow({"2000000", "АС", "да"}));
+    EXPECT_FALSE(r.duty);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("арбитражном"))) << r.error.toStdString();
+    // The run's own option does not apply there, as the window clears it for that court.
+    TDutyParams consumer;
+    consumer.ConsumerProtection = 1;
+    const cases::CasePricer byOption(TextRow({"Цена иска", "Суд"}), consumer);
+    const cases::RowResult o = byOption.Price(TextRow({"2000000", "АС"}));
+    TDutyParams meant;
+    meant.Court = Court::Arbitration;
+    meant.Claim = 2000000 * kRub;
+    ASSERT_TRUE(o.duty);
+    EXPECT_EQ(*o.duty, tariff::CalcStateDuty(meant));
+}
+
+TEST(CaseValues, MissingColumnsTakeTheRunsOptions) {
+    const TDutyParams options =
+        Params(Court::Arbitration, Instance::Cassation, Payer::Individual, 0, 0, Regime::Previous, 0);
+    const cases::CasePricer pricer(TextRow({"Цена иска"}), options);
+    const cases::RowResult r = pricer.Price(TextRow({"100000"}));
+    TDutyParams meant = options;
+    meant.Claim = 100000 * kRub;
+    ASSERT_TRUE(r.duty);
+    EXPECT_EQ(*r.duty, tariff::CalcStateDuty(meant));
+}
+
+// The sum to pay is the exact amount rounded once to whole rubles: a duty of 4000,495 is
+// 4000,50 to the kopeck, yet 4000 rubles to pay, not the 4001 that rounding twice would give.
+TEST(CaseValues, TheSumToPayRoundsTheExactAmountOnce) {
+    const cases::CasePricer pricer(TextRow({"Цена иска"}), TDutyParams{});
+    const cases::RowResult r = pricer.Price(TextRow({"100016,50"}));
+    ASSERT_TRUE(r.duty);
+    EXPECT_EQ(*r.duty, 40005000);
+    EXPECT_EQ(*r.toPay, 40000000);
+    EXPECT_TRUE(r.basis.contains(QStringLiteral("333.19"))) << r.basis.toStdString();
+}
+
+TEST(CaseValues, TheBasisCitesEveryRuleThatShapedTheFigure) {
+    const cases::CasePricer pricer(TextRow({"Цена иска", "Защита прав потребителей", "Судебный приказ"}),
+                                   TDutyParams{});
+    const cases::RowResult consumer = pricer.Price(TextRow({"2000000", "да", "нет"}));
+    EXPECT_TRUE(consumer.basis.contains(QStringLiteral("333.19"))) << consumer.basis.toStdString();
+    EXPECT_TRUE(consumer.basis.contains(QStringLiteral("333.36"))) << consumer.basis.toStdString();
+    const cases::RowResult plain = pricer.Price(TextRow({"2000000", "нет", "нет"}));
+    EXPECT_FALSE(plain.basis.contains(QStringLiteral("333.36"))) << plain.basis.toStdString();
+}
+
+TEST(CaseValues, ARowOfEmptyCellsHoldsNoCase) {
+    const cases::CasePricer pricer(TextRow({"Цена иска", "Суд"}), TDutyParams{});
+    const cases::RowResult r = pricer.Price(TextRow({"", ""}));
+    EXPECT_FALSE(r.duty);
+    EXPECT_TRUE(r.error.isEmpty());
+    EXPECT_TRUE(r.basis.isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,308 @@
+// CSV as Russian offices write it, read and written back; and files that are no such thing.
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <atomic>
+
+#include "cases/case_run.h"
+#include "cases/csv_reader.h"
+#include "cases/csv_writer.h"
+#include "cases/text_encoding.h"
+#include "tariff/tariff.h"
+
+namespace {
+
+using cases::CsvFormat;
+using cases::TextEncoding;
+
+class CsvFileTest : public ::testing::Test {
+protected:
+    QString Write(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray Read(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+};
+
+QByteArray Cp1251(const QString& text) {
+    return cases::Encode(text, TextEncoding::Windows1251);
+}
+
+TEST(TextEncoding, Windows1251BothWays) {
+    const QString text = QStringLiteral("Цена иска ёЁ №«»—\u00A0 Ђђ");
+    const QByteArray bytes = Cp1251(text);
+    EXPECT_EQ(bytes.size(), text.size());
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xD6); // Ц
+    QString back;
+    ASSERT_TRUE(cases::Decode(bytes, TextEncoding::Windows1251, back));
+    EXPECT_EQ(back, text);
+    EXPECT_EQ(Cp1251(QStringLiteral("₽")), QByteArray("?")); // not in the code page
+}
+
+TEST(TextEncoding, RecognisedFromTheBytes) {
+    const QString text = QStringLiteral("Цена иска;Суд\r\n100;СОЮ\r\n");
+    EXPECT_EQ(cases::DetectEncoding(QByteArray("\xEF\xBB\xBF") + text.toUtf8(), true), TextEncoding::Utf8WithBom);
+    EXPECT_EQ(cases::DetectEncoding(text.toUtf8(), true), TextEncoding::Utf8);
+    EXPECT_EQ(cases::DetectEncoding(Cp1251(text), true), TextEncoding::Windows1251);
+    // A sequence cut by the end of what was read is still UTF-8 where the file goes on.
+    const QByteArray cut = text.toUtf8().left(1);
+    EXPECT_EQ(cases::DetectEncoding(cut, false), TextEncoding::Utf8);
+    EXPECT_EQ(cases::DetectEncoding(cut, true), TextEncoding::Windows1251);
+    EXPECT_FALSE(cases::IsUtf8(QByteArray("\xC0\xAF")));     // overlong
+    EXPECT_FALSE(cases::IsUtf8(QByteArray("\xED\xA0\x80"))); // surrogate
+}
+
+// Every format: the delimiter from the header, quotes doubled and line breaks inside them, the
+// encoding, the line end. The cells come back as written, and their bytes as they stood.
+TEST_F(CsvFileTest, FormatsAsOfficesWriteThem) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        TextEncoding encoding;
+        char delimiter;
+        QByteArray lineEnd;
+    };
+    const QString table = QStringLiteral("Цена иска;Комментарий, с запятой;Суд\r\n"
+                                         "\"1 000,50\";\"он сказал \"\"нет\"\"\r\nи ушёл\";СОЮ\r\n");
+    QString comma = QStringLiteral("Цена иска,\"Комментарий, с запятой\",Суд\n"
+                                   "\"1 000,50\",\"он сказал \"\"нет\"\"\r\nи ушёл\",СОЮ\n");
+    QString tab = table;
+    tab.replace(u';', u'\t');
+    const Case cases[] = {
+        {"cp1251 ; CRLF", Cp1251(table), TextEncoding::Windows1251, ';', "\r\n"},
+        {"utf-8 BOM ; CRLF", QByteArray("\xEF\xBB\xBF") + table.toUtf8(), TextEncoding::Utf8WithBom, ';', "\r\n"},
+        {"utf-8 , LF", comma.toUtf8(), TextEncoding::Utf8, ',', "\n"},
+        {"utf-8 tab CRLF", tab.toUtf8(), TextEncoding::Utf8, '\t', "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = Write(QStringLiteral("in.csv"), c.bytes);
+        cases::CsvReader reader(path);
+        EXPECT_EQ(reader.Format().encoding, c.encoding);
+        EXPECT_EQ(reader.Format().delimiter, c.delimiter);
+        EXPECT_EQ(reader.Format().lineEnd, c.lineEnd);
+        cases::Row header, row;
+        ASSERT_TRUE(reader.ReadRow(header));
+        ASSERT_EQ(header.size(), 3u);
+        EXPECT_EQ(header[1].text, QStringLiteral("Комментарий, с запятой"));
+        ASSERT_TRUE(reader.ReadRow(row));
+        ASSERT_EQ(row.size(), 3u);
+        EXPECT_EQ(row[0].text, QStringLiteral("1 000,50"));
+        EXPECT_EQ(row[0].raw, QByteArray("\"1 000,50\""));
+        EXPECT_EQ(row[1].text, QStringLiteral("он сказал \"нет\"\r\nи ушёл"));
+        EXPECT_EQ(row[2].text, QStringLiteral("СОЮ"));
+        EXPECT_EQ(reader.LineNumber(), 2);
+        EXPECT_FALSE(reader.ReadRow(row));
+        EXPECT_EQ(reader.Permille(), 1000);
+    }
+}
+
+// What the writer adds is in the input's format; what it repeats is the input's bytes.
+TEST_F(CsvFileTest, WrittenBackByteForByteInTheInputsFormat) {
+    const QString table = QStringLiteral("Должник;Цена иска;Комментарий\r\n"
+                                         "\"ООО \"\"Ромашка\"\"\";  150000 ;\"два\r\nабзаца\"\r\n"
+                                         "ИП Петров;сто;\r\n"
+                                         ";;\r\n"
+                                         "Сидоров;200000\r\n");
+    const QByteArray input = Cp1251(table);
+    const QString in = Write(QStringLiteral("in.csv"), input);
+    const QString out = Path(QStringLiteral("out.csv"));
+    const cases::Summary s = cases::PriceFile(in, out, tariff::TDutyParams{});
+    EXPECT_EQ(s.rows, 3);
+    EXPECT_EQ(s.priced, 2);
+    EXPECT_EQ(s.errors, 1);
+
+    tariff::TDutyParams a, b;
+    a.Claim = 150000 * tariff::kCountsPerRuble;
+    b.Claim = 200000 * tariff::kCountsPerRuble;
+    EXPECT_EQ(s.totalDuty, tariff::CalcStateDuty(a) + tariff::CalcStateDuty(b));
+
+    const QByteArray written = Read(out);
+    const QList<QByteArray> lines = written.split('\n');
+    // Each input line is the start of its output line, byte for byte.
+    EXPECT_TRUE(written.startsWith(Cp1251(QStringLiteral("Должник;Цена иска;Комментарий;Госпошлина;К уплате, руб.;"
+                                                         "Основание;Ошибка\r\n"))));
+    EXPECT_TRUE(written.contains(Cp1251(QStringLiteral("\"ООО \"\"Ромашка\"\"\";  150000 ;\"два\r\nабзаца\";"
+                                                       "5500,00;5500;"))))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains(Cp1251(QStringLiteral("ИП Петров;сто;;;;;Цена иска не прочитана: «сто»\r\n"))));
+    EXPECT_TRUE(written.contains("\r\n;;\r\n")); // a row with nothing in it passes through
+    // A short row is filled up to the header, so its results stand under their titles.
+    EXPECT_TRUE(written.contains(Cp1251(QStringLiteral("Сидоров;200000;;"))));
+    EXPECT_TRUE(written.endsWith("\r\n"));
+    EXPECT_FALSE(written.startsWith("\xEF\xBB\xBF")); // no byte-order mark in a Windows-1251 file
+    EXPECT_EQ(Read(in), input);
+}
+
+TEST(CsvWriterField, OurTextsStayText) {
+    struct Case {
+        const char* text;
+        const char* field;
+    };
+    const Case cases[] = {
+        {"=СУММ(A1:A3)", "'=СУММ(A1:A3)"},
+        {"+7 999", "'+7 999"},
+        {"-5", "'-5"},
+        {"\u22125", "'\u22125"},
+        {"@A1", "'@A1"},
+        {"a;b", "\"a;b\""},
+        {"он \"сказал\"", "\"он \"\"сказал\"\"\""},
+        {"=a;b", "\"'=a;b\""},
+        {"подп. 1 п. 1 ст. 333.19 НК РФ", "подп. 1 п. 1 ст. 333.19 НК РФ"},
+        {"", ""},
+    };
+    CsvFormat format;
+    format.encoding = TextEncoding::Utf8;
+    for (const Case& c : cases)
+        EXPECT_EQ(cases::CsvWriter::Field(QString::fromUtf8(c.text), format), QByteArray(c.field)) << c.text;
+}
+
+TEST(CsvWriterField, AmountsToTheKopeckAndInWholeRubles) {
+    EXPECT_EQ(cases::KopecksText(40005000), QStringLiteral("4000,50"));
+    EXPECT_EQ(cases::KopecksText(0), QStringLiteral("0,00"));
+    EXPECT_EQ(cases::KopecksText(9000000000000), QStringLiteral("900000000,00"));
+    EXPECT_EQ(cases::RublesText(40000000), QStringLiteral("4000"));
+}
+
+// Hostile files: a clear reason, nothing written, the input as it was.
+TEST_F(CsvFileTest, HostileInputGivesAClearErrorAndLosesNothing) {
+    const QByteArray header = "Цена иска;Комментарий\r\n";
+    QByteArray manyColumns = "Цена иска";
+    for (int i = 0; i < 100000; ++i) manyColumns += ";x";
+    manyColumns += "\r\n1;2\r\n";
+    QByteArray binary;
+    for (int i = 0; i < 4096; ++i) binary += static_cast<char>((i * 37) % 256);
+    const QByteArray mixed = header + QByteArray("1000;утф\r\n") + Cp1251(QStringLiteral("2000;вин\r\n"));
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"binary", binary, "нулев"},
+        {"empty", QByteArray(), "пуст"},
+        {"no header", "Должник;Сумма\r\nИванов;100\r\n", "Не найден столбец «Цена иска»"},
+        {"only blank lines", "\r\n\r\n;;\r\n", "нет ни одной строки"},
+        {"10 MB cell", header + "100;\"" + QByteArray(10 << 20, 'a') + "\"\r\n", "длиннее 1 МБ"},
+        {"100 000 columns", manyColumns, "больше 16384 столбцов"},
+        {"unterminated quote", header + "100;\"не закрыто\r\n200;x\r\n", "не закрыта"},
+        {"mixed encodings", mixed, "смешаны кодировки"},
+        {"NUL inside", header + QByteArray("100;a\0b\r\n", 10), "нулев"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString in = Write(QStringLiteral("hostile.csv"), c.bytes);
+        const QByteArray hash = QCryptographicHash::hash(c.bytes, QCryptographicHash::Sha256);
+        const QString out = Path(QStringLiteral("hostile (госпошлина).csv"));
+        try {
+            cases::PriceFile(in, out, tariff::TDutyParams{});
+            ADD_FAILURE() << "no error";
+        } catch (const cases::CaseFileError& e) {
+            EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.reason))) << e.Message().toStdString();
+        }
+        EXPECT_EQ(Files(), QStringList{QStringLiteral("hostile.csv")});
+        EXPECT_EQ(QCryptographicHash::hash(Read(in), QCryptographicHash::Sha256), hash);
+    }
+}
+
+// A file changed under the reader: the rest it would have read is gone, and it says so rather
+// than pass the shorter table for the whole one.
+TEST_F(CsvFileTest, AFileCutShortOrRemovedWhileRead) {
+    QByteArray big = "Цена иска;Комментарий\r\n";
+    while (big.size() < 2 * 1024 * 1024) big += "100000;строка дела\r\n";
+    const QString path = Write(QStringLiteral("big.csv"), big);
+    {
+        cases::CsvReader reader(path);
+        cases::Row row;
+        ASSERT_TRUE(reader.ReadRow(row));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.resize(big.size() / 2));
+        f.close();
+        try {
+            while (reader.ReadRow(row)) {
+            }
+            ADD_FAILURE() << "no error";
+        } catch (const cases::CaseFileError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("стал короче"))) << e.Message().toStdString();
+        }
+    }
+    Write(QStringLiteral("big.csv"), big);
+    cases::CsvReader reader(path);
+    cases::Row row;
+    ASSERT_TRUE(reader.ReadRow(row));
+    if (!QFile::remove(path)) {
+        // Windows keeps an open file from being removed; the reading then simply completes.
+        qint64 rows = 0;
+        while (reader.ReadRow(row)) ++rows;
+        EXPECT_GT(rows, 1000);
+        return;
+    }
+    try {
+        while (reader.ReadRow(row)) {
+        }
+        ADD_FAILURE() << "no error";
+    } catch (const cases::CaseFileError& e) {
+        EXPECT_TRUE(e.Message().contains(QStringLiteral("удален"))) << e.Message().toStdString();
+    }
+}
+
+TEST_F(CsvFileTest, TheInputIsNeverTheOutput) {
+    const QByteArray bytes = "Цена иска\r\n100\r\n";
+    const QString in = Write(QStringLiteral("cases.csv"), bytes);
+    EXPECT_THROW(cases::PriceFile(in, in, tariff::TDutyParams{}), cases::CaseFileError);
+    EXPECT_THROW(cases::PriceFile(in, dir_.path() + QStringLiteral("/./cases.csv"), tariff::TDutyParams{}),
+                 cases::CaseFileError);
+    EXPECT_EQ(Read(in), bytes);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("cases.csv")});
+}
+
+// An existing output is replaced only by a complete table: a cancelled run leaves it as it was.
+TEST_F(CsvFileTest, ACancelledRunLeavesNoHalfFile) {
+    QByteArray big = "Цена иска\r\n";
+    for (int i = 0; i < 20000; ++i) big += QByteArray::number(100000 + i) + "\r\n";
+    const QString in = Write(QStringLiteral("in.csv"), big);
+    const QString out = Write(QStringLiteral("out.csv"), "earlier result");
+    std::atomic<bool> cancel{false};
+    int calls = 0;
+    cases::RunControl control;
+    control.cancel = &cancel;
+    control.progress = [&](int permille) {
+        EXPECT_GE(permille, 0);
+        EXPECT_LE(permille, 1000);
+        if (++calls == 3) cancel = true;
+    };
+    EXPECT_THROW(cases::PriceFile(in, out, tariff::TDutyParams{}, {}, control), cases::CancelledError);
+    EXPECT_EQ(Read(out), QByteArray("earlier result"));
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("in.csv"), QStringLiteral("out.csv")}));
+
+    cancel = false;
+    calls = -1000000;
+    const cases::Summary s = cases::PriceFile(in, out, tariff::TDutyParams{}, {}, control);
+    EXPECT_EQ(s.rows, 20000);
+    EXPECT_FALSE(Read(out).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(Read(out).startsWith(QStringLiteral("Цена иска;Госпошлина").toUtf8()));
+}
+
+TEST(CaseFileNames, TheDefaultOutputStandsBesideTheInput) {
+    EXPECT_EQ(cases::DefaultOutputPath(QStringLiteral("/d/Дела за май.csv")),
+              QStringLiteral("/d/Дела за май (госпошлина).csv"));
+    EXPECT_EQ(cases::DefaultOutputPath(QStringLiteral("/d/a.b.csv")), QStringLiteral("/d/a.b (госпошлина).csv"));
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+// The .xlsx writer: what it writes comes back with the same types and texts, the results are
+// numbers with their number formats, and an amount shows in a spreadsheet as exactly its decimal.
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include <minizip/unzip.h>
+
+#include "cases/xlsx_reader.h"
+#include "cases/xlsx_writer.h"
+#include "tariff/money.h"
+#include "tests/cases/xlsx_books.h"
+#include "tests/cases/xlsx_print.h"
+
+namespace {
+
+using cases::Cell;
+using cases::Row;
+using tariff::Money;
+using xlsx_books::Describe;
+
+Cell Text(const QString& t) {
+    return {Cell::Type::Text, t, {}, {}};
+}
+Cell Number(const char* t) {
+    return {Cell::Type::Number, QString::fromLatin1(t), {}, {}};
+}
+Cell Day(int y, int m, int d) {
+    return {Cell::Type::Date, {}, QDate(y, m, d), {}};
+}
+Cell Flag(bool on) {
+    return {Cell::Type::Boolean, on ? QStringLiteral("1") : QStringLiteral("0"), {}, {}};
+}
+
+// A part of a written book, unpacked with minizip.
+QByteArray PartText(const QString& book, const QString& part) {
+    QFile file(book);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    zlib_filefunc64_def io{
+        xlsx_books::FileOpen, xlsx_books::FileRead,  xlsx_books::FileWrite, xlsx_books::FileTell,
+        xlsx_books::FileSeek, xlsx_books::FileClose, xlsx_books::FileError, nullptr};
+    unzFile zip = unzOpen2_64(&file, &io);
+    if (!zip) return {};
+    QByteArray text;
+    if (unzLocateFile(zip, part.toUtf8().constData(), 1) == UNZ_OK && unzOpenCurrentFile(zip) == UNZ_OK) {
+        char buffer[65536];
+        for (int n; (n = unzReadCurrentFile(zip, buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return text;
+}
+
+std::vector<QStringList> ReadSheet(const QString& path, const QString& sheet) {
+    cases::XlsxReader reader(path, sheet);
+    std::vector<QStringList> rows;
+    Row row;
+    while (reader.ReadRow(row)) rows.push_back(Describe(row));
+    return rows;
+}
+
+// The number format of the cell at `ref` in the first sheet.
+QString FormatOf(const QString& book, const QByteArray& ref) {
+    const QByteArray sheet = PartText(book, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QByteArray styles = PartText(book, QStringLiteral("xl/styles.xml"));
+    const auto cell =
+        QRegularExpression(QStringLiteral("<c r=\"%1\" s=\"(\\d+)\"").arg(QString::fromLatin1(ref)))
+            .match(QString::fromUtf8(sheet));
+    if (!cell.hasMatch()) return {};
+    const QString xfs = QString::fromUtf8(styles)
+                            .section(QStringLiteral("<cellXfs"), 1)
+                            .section(QStringLiteral("</cellXfs>"), 0, 0);
+    const auto xf = QRegularExpression(QStringLiteral("<xf numFmtId=\"(\\d+)\"")).globalMatch(xfs);
+    QStringList ids;
+    for (auto it = xf; it.hasNext();) ids << it.next().captured(1);
+    const int index = cell.captured(1).toInt();
+    if (index >= ids.size()) return {};
+    const auto code =
+        QRegularExpression(QStringLiteral("<numFmt numFmtId=\"%1\" formatCode=\"([^\"]*)\"").arg(ids[index]))
+            .match(QString::fromUtf8(styles));
+    return code.hasMatch() ? code.captured(1) : QStringLiteral("id ") + ids[index];
+}
+
+struct Written {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("итог.xlsx"));
+};
+
+void WriteSample(const QString& path) {
+    cases::XlsxWriter writer(path);
+    writer.WriteHeader({Text(QStringLiteral("Должник")), Text(QStringLiteral("Цена иска")),
+                        Text(QStringLiteral("Дата подачи")), Text(QStringLiteral("Судебный приказ"))});
+    writer.WriteRow(
+        {Text(QStringLiteral("=HYPERLINK(\"http://x\")")), Number("1500000.5"), Day(2024, 10, 1), Flag(true)},
+        {Money{1951000000}, Money{19510000}, QStringLiteral("пп. 1 п. 1 ст. 333.19 НК РФ"), {}});
+    writer.WriteRow({Text(QStringLiteral("_x0041_ и \x01 и ") + QChar(u'\0')),
+                     Text(QStringLiteral("1 000,5")),
+                     {},
+                     Flag(false)},
+                    {{}, {}, {}, QStringLiteral("Цена иска «1 000,5» не читается")});
+    writer.WriteRow({}, {});
+    writer.WriteRow(
+        {Text(
+             QStringLiteral("Очень длинное наименование должника, общество с ограниченной ответственностью")),
+         Number("1.5E-3"), Day(2025, 2, 14), Flag(false), Text(QStringLiteral("сверх заголовка"))},
+        {Money{40000000}, Money{40000000}, QStringLiteral("основание"), {}});
+    writer.Finish({3, 2, 1, Money{1991000000}, Money{59510000}});
+}
+
+TEST(XlsxWriter, CellsComeBackWithTheirTypesAndTheResultsAsNumbers) {
+    Written w;
+    WriteSample(w.path);
+    const std::vector<QStringList> rows = ReadSheet(w.path, QStringLiteral("Расчет"));
+    const std::vector<QStringList> expected{
+        {"T:Должник", "T:Цена иска", "T:Дата подачи", "T:Судебный приказ", "T:Госпошлина", "T:К уплате, руб.",
+         "T:Основание", "T:Ошибка"},
+        {"T:=HYPERLINK(\"http://x\")", "N:1500000.5", "D:2024-10-01", "B:1", "N:195100", "N:1951",
+         "T:пп. 1 п. 1 ст. 333.19 НК РФ"},
+        {QStringLiteral("T:_x0041_ и \x01 и ") + QChar(u'\0'), "T:1 000,5", "", "B:0", "", "", "",
+         "T:Цена иска «1 000,5» не читается"},
+        {},
+        {"T:Очень длинное наименование должника, общество с ограниченной ответственностью", "N:0.0015",
+         "D:2025-02-14", "B:0", "N:4000", "N:4000", "T:основание", "", "T:сверх заголовка"},
+    };
+    EXPECT_EQ(rows, expected);
+
+    const QByteArray sheet = PartText(w.path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_FALSE(sheet.contains("<f>")) << "a text became a formula";
+    EXPECT_TRUE(sheet.contains("state=\"frozen\"")) << "the header row is not frozen";
+    EXPECT_EQ(FormatOf(w.path, "E2"), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(FormatOf(w.path, "F2"), QStringLiteral("#,##0"));
+    EXPECT_EQ(FormatOf(w.path, "C2"), QStringLiteral("DD.MM.YYYY"));
+    const QString header = FormatOf(w.path, "A1");
+    const QByteArray styles = PartText(w.path, QStringLiteral("xl/styles.xml"));
+    EXPECT_TRUE(styles.contains("<b/>")) << "no bold font for the header";
+
+    // Widths fitted to what the columns hold: the long name's column is the widest.
+    QMap<int, double> widths;
+    auto it = QRegularExpression(QStringLiteral("<col min=\"(\\d+)\" max=\"\\d+\" width=\"([0-9.]+)\""))
+                  .globalMatch(QString::fromUtf8(sheet));
+    while (it.hasNext()) {
+        const auto m = it.next();
+        widths[m.captured(1).toInt()] = m.captured(2).toDouble();
+    }
+    ASSERT_TRUE(widths.contains(1) && widths.contains(2));
+    EXPECT_GT(widths[1], 60.0);
+    EXPECT_LT(widths[2], widths[1]);
+}
+
+TEST(XlsxWriter, TotalsSheetHoldsCountsAndTotals) {
+    Written w;
+    WriteSample(w.path);
+    EXPECT_EQ(cases::XlsxSheetNames(w.path),
+              (QStringList{QStringLiteral("Расчет"), QStringLiteral("Итого")}));
+    const std::vector<QStringList> expected{{"T:Строк с делами", "N:3"},
+                                            {"T:Рассчитано", "N:2"},
+                                            {"T:С ошибками", "N:1"},
+                                            {"T:Госпошлина всего, руб.", "N:199100"},
+                                            {"T:К уплате всего, руб.", "N:5951"}};
+    EXPECT_EQ(ReadSheet(w.path, QStringLiteral("Итого")), expected);
+}
+
+TEST(XlsxWriter, WithoutFinishNothingIsWritten) {
+    Written w;
+    {
+        cases::XlsxWriter writer(w.path);
+        writer.WriteHeader({Text(QStringLiteral("Цена иска"))});
+        writer.WriteRow({Number("1")}, {});
+    }
+    EXPECT_FALSE(QFile::exists(w.path));
+}
+
+TEST(XlsxWriter, RefusesWhatASheetCannotHold) {
+    Written w;
+    cases::XlsxWriter writer(w.path);
+    writer.WriteHeader({Text(QStringLiteral("Должник"))});
+    EXPECT_THROW(writer.WriteRow({Text(QString(40000, u'я'))}, {}), cases::CaseFileError);
+    EXPECT_THROW(writer.WriteRow(Row(16381, Number("1")), {}), cases::CaseFileError);
+}
+
+// What a spreadsheet shows of an amount: it reads the text the library writes ("%.16G" of the
+// double), takes the nearest double and shows at most fifteen significant digits. For every
+// amount of at most fifteen digits that is exactly its decimal, and our own reader brings the
+// text back to the same Money.
+TEST(XlsxWriter, AmountsShowAsExactlyTheirDecimal) {
+    std::mt19937_64 random(20241001);
+    std::vector<Money> amounts{0, 1, 100, 1951000000, 40000000, 99999999999999, 999999999999999, -1234567};
+    for (int i = 0; i < 200000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 15);
+        Money limit = 1;
+        for (int d = 0; d < digits; ++d) limit *= 10;
+        amounts.push_back(static_cast<Money>(random() % static_cast<std::uint64_t>(limit)));
+    }
+    tariff::SetDecimalSeparator(u'.');
+    for (const Money m : amounts) {
+        const double value = cases::MoneyToSheetNumber(m);
+        char written[64];
+        std::snprintf(written, sizeof written, "%.16G", value);
+        const double read = std::strtod(written, nullptr);
+        char shown[64];
+        std::snprintf(shown, sizeof shown, "%.15G", read);
+        // The decimal of m, without trailing zeros, as %G writes it when it needs no exponent.
+        const QString decimal = QString::fromStdU16String(tariff::MoneyToStr(m));
+        const QString shownText = QString::fromLatin1(shown);
+        if (!shownText.contains(u'E')) {
+            ASSERT_EQ(shownText, decimal) << "written " << written;
+        } else {
+            ASSERT_EQ(std::strtod(shown, nullptr), std::strtod(decimal.toLatin1().constData(), nullptr));
+        }
+        const QString writtenText = QString::fromLatin1(written);
+        ASSERT_EQ(tariff::ReadMoney(writtenText.toStdU16String(), u'.'), m) << written;
+    }
+    tariff::SetDecimalSeparator(u',');
+}
+
+// A Russian numeric locale in the C library (a Qt program runs with the user's) must not turn
+// the decimal point of a number cell into a comma.
+TEST(XlsxWriter, NumbersKeepTheirPointUnderACommaLocale) {
+    QTemporaryDir locales;
+    const QString localedef = QStandardPaths::findExecutable(QStringLiteral("localedef"));
+    if (localedef.isEmpty()) GTEST_SKIP() << "localedef is not installed; no comma locale to try";
+    QProcess make;
+    make.start(localedef, {QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"),
+                           QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("ru_RU.UTF-8"))});
+    make.waitForFinished(60000);
+    qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8")) GTEST_SKIP() << "the ru_RU locale could not be made";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    EXPECT_STREQ(probe, "1,5") << "the locale does not write a decimal comma";
+
+    Written w;
+    {
+        cases::XlsxWriter writer(w.path);
+        writer.WriteHeader({Text(QStringLiteral("Цена иска"))});
+        writer.WriteRow({Number("1500000.5")}, {Money{1951000500}, Money{19510000}, {}, {}});
+        writer.Finish({1, 1, 0, Money{1951000500}, Money{19510000}});
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    qunsetenv("LOCPATH");
+    EXPECT_EQ(ReadSheet(w.path, QStringLiteral("Расчет"))[1],
+              (QStringList{"N:1500000.5", "N:195100.05", "N:1951"}));
+}
+
+} // namespace

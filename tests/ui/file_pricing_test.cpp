@@ -1,0 +1,192 @@
+// "Файл → Рассчитать файл…" as a user meets it: the open dialog, the progress window with its
+// "Отмена", the save dialog with the default name, the report and its "Открыть папку".
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "cases/csv_reader.h"
+#include "cases/table_files.h"
+#include "tests/ui/window_fixture.h"
+
+namespace {
+
+// Takes the folders the program asks the desktop to open.
+class FolderCatcher : public QObject {
+    Q_OBJECT
+
+public:
+    FolderCatcher() { QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "open"); }
+    ~FolderCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    FolderCatcher(const FolderCatcher&) = delete;
+    FolderCatcher& operator=(const FolderCatcher&) = delete;
+
+    QList<QUrl> opened;
+
+public slots:
+    void open(const QUrl& url) { opened.append(url); }
+};
+
+class FilePricingTest : public WindowTest {
+protected:
+    QString WriteFile(const QString& name, const QByteArray& bytes) {
+        const QString path = dir_.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+    static QByteArray ReadFile(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    // The widget of that name once it shows, within a few seconds.
+    template <typename T> T* Await(const char* name, int timeout = 20000) {
+        T* found = nullptr;
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                found = window->findChild<T*>(QString::fromLatin1(name));
+                return found != nullptr && found->isVisible();
+            },
+            timeout);
+        EXPECT_TRUE(shown) << name;
+        return shown ? found : nullptr;
+    }
+
+    // The command as a user gives it, by its keys from the claim field.
+    void OpenTheCommand() {
+        type("P1_Claim_Edit", "");
+        QTest::keyClick(find("P1_Claim_Edit"), Qt::Key_O, Qt::ControlModifier);
+    }
+
+    // Writes the name into the dialog's own field and presses Enter.
+    void ChooseInDialog(QFileDialog* dialog, const QString& path) {
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(QFileInfo(path).absolutePath());
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        // The names are Cyrillic, which QTest cannot type as keys; the field takes them as pasted.
+        name->setText(QFileInfo(path).fileName());
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    QTemporaryDir dir_;
+};
+
+TEST_F(FilePricingTest, TheCommandSitsInTheFileMenuWithItsKeys) {
+    QAction* command = action("Main_Menu_File_Batch");
+    EXPECT_EQ(command->text(), QStringLiteral("Рассчитать файл…"));
+    EXPECT_EQ(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+    EXPECT_TRUE(find<QMenu>("Main_Menu_File")->actions().contains(command));
+}
+
+// The missing columns take the Simple tab's options; the file is saved under the name the user
+// accepts, and the report gives the figures and opens the folder.
+TEST_F(FilePricingTest, PricedWithTheSimpleTabsOptionsSavedAndReported) {
+    click("P1_AS_Radio"); // the arbitration court for every row, the table having no such column
+    const tariff::TDutyParams options = window->CurParams;
+    ASSERT_EQ(options.Court, tariff::Court::Arbitration);
+
+    const QString in = WriteFile(QStringLiteral("дела.csv"),
+                                 QStringLiteral("Должник;Цена иска\r\nИванов;250000\r\nПетров;пять\r\n").toUtf8());
+    FolderCatcher folders;
+    OpenTheCommand();
+    auto* open = Await<QFileDialog>("BatchOpenDialog");
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->acceptMode(), QFileDialog::AcceptOpen);
+    ChooseInDialog(open, in);
+
+    auto* save = Await<QFileDialog>("BatchSaveDialog");
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->acceptMode(), QFileDialog::AcceptSave);
+    ASSERT_FALSE(save->selectedFiles().isEmpty());
+    EXPECT_EQ(QFileInfo(save->selectedFiles().first()).absoluteFilePath(),
+              QFileInfo(cases::DefaultOutputPath(in)).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(save->selectedFiles().first()).fileName(), QStringLiteral("дела (госпошлина).csv"));
+    const QString out = dir_.filePath(QStringLiteral("итог.csv"));
+    ChooseInDialog(save, out);
+
+    auto* report = Await<QMessageBox>("BatchReport");
+    ASSERT_NE(report, nullptr);
+    tariff::TDutyParams meant = options;
+    meant.Claim = 250000 * tariff::kCountsPerRuble;
+    const tariff::Money duty = tariff::CalcStateDuty(meant);
+    const QString text = report->text();
+    EXPECT_TRUE(text.contains(QStringLiteral("Строк с делами: 2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Рассчитано: 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("С ошибками: 1"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Госпошлина всего: %1 руб.").arg(cases::KopecksText(duty))))
+        << text.toStdString();
+
+    cases::CsvReader reader(out);
+    cases::Row row;
+    ASSERT_TRUE(reader.ReadRow(row));
+    ASSERT_TRUE(reader.ReadRow(row));
+    EXPECT_EQ(row[2].text, cases::KopecksText(duty));
+    ASSERT_TRUE(reader.ReadRow(row));
+    EXPECT_TRUE(row[5].text.contains(QStringLiteral("«пять»")));
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("дела.csv"), QStringLiteral("итог.csv")}));
+
+    auto* openFolder = report->findChild<QPushButton*>(QStringLiteral("BatchOpenFolder"));
+    ASSERT_NE(openFolder, nullptr);
+    EXPECT_EQ(openFolder->text(), QStringLiteral("Открыть папку"));
+    QTest::mouseClick(openFolder, Qt::LeftButton);
+    ASSERT_EQ(folders.opened.size(), 1);
+    EXPECT_EQ(QFileInfo(folders.opened.first().toLocalFile()).canonicalFilePath(),
+              QFileInfo(dir_.path()).canonicalFilePath());
+}
+
+// A long file: the progress window shows, the calculator goes on answering, and "Отмена" stops
+// the run with nothing written and no save dialog.
+TEST_F(FilePricingTest, TheWindowAnswersWhileAFileIsPricedAndOtmenaStopsIt) {
+    QByteArray big = "Цена иска;Комментарий\r\n";
+    big.reserve(24 << 20);
+    for (int i = 0; i < 1000000; ++i) big += QByteArray::number(100000 + i % 900000) + ";строка\r\n";
+    const QString in = WriteFile(QStringLiteral("big.csv"), big);
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    auto* progress = Await<QProgressDialog>("BatchProgress");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_FALSE(action("Main_Menu_File_Batch")->isEnabled());
+
+    // The calculator is not blocked: a claim typed now is priced at once.
+    retype("P1_Claim_Edit", QStringLiteral("100000"));
+    EXPECT_EQ(text("P1_StateDuty_Edit"), QStringLiteral("4000"));
+    QTRY_VERIFY_WITH_TIMEOUT(progress->value() > 0, 20000);
+
+    auto* cancel = progress->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Отмена"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(action("Main_Menu_File_Batch")->isEnabled(), 20000);
+    QTest::qWait(100);
+    EXPECT_EQ(window->findChild<QFileDialog*>(QStringLiteral("BatchSaveDialog")), nullptr);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("big.csv")});
+    EXPECT_EQ(ReadFile(in).size(), big.size());
+}
+
+TEST_F(FilePricingTest, AFileThatCannotBeReadIsExplained) {
+    const QString in = WriteFile(QStringLiteral("список.csv"), "Должник;Сумма\r\nИванов;100\r\n");
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    auto* box = Await<QMessageBox>("BatchError");
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Не найден столбец «Цена иска»"))) << box->text().toStdString();
+    EXPECT_EQ(window->findChild<QFileDialog*>(QStringLiteral("BatchSaveDialog")), nullptr);
+    EXPECT_EQ(Files(), QStringList{QStringLiteral("список.csv")});
+    box->accept();
+}
+
+} // namespace
+
+#include "file_pricing_test.moc"

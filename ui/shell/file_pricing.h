@@ -1,0 +1,67 @@
+#pragma once
+// "Файл → Рассчитать файл…": a table of cases chosen, priced off the window's thread while a
+// progress window offers to stop it, then saved where the user says, with a short report. The
+// window goes on answering meanwhile; the options are those the Simple tab had when it started.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <atomic>
+#include <memory>
+
+#include "cases/table.h"
+#include "tariff/duty_params.h"
+
+class QProgressDialog;
+class QTemporaryDir;
+class QThread;
+class QWidget;
+
+class TFilePricing : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TFilePricing(QWidget* window);
+    // Stops a run still going and waits for it, so nothing outlives the window.
+    ~TFilePricing() override;
+
+    // Asks for the file; the rest follows from the user's answers.
+    void Start(const tariff::TDutyParams& options);
+    bool Running() const { return worker_ != nullptr; }
+
+signals:
+    // A run began or ended (whatever its outcome), for the command to be offered again.
+    void RunningChanged(bool running);
+
+private:
+    void Chosen(const QString& path);
+    // Prices `path` (its sheet `sheet` where it is a book) into a scratch file.
+    void Begin(const QString& path, const QString& sheet);
+    // Runs the pricing of the chosen table into `result_` off the window's thread.
+    void Run();
+    void Finished();
+    void Save(const QString& path);
+    void Report(const QString& path);
+    void Fail(const QString& message);
+
+    QWidget* window_;
+    QString folder_; // where the last file was chosen
+    tariff::TDutyParams options_;
+    QString input_;
+    QString sheet_;  // the book's sheet; empty for the first, and for a CSV
+    QString target_; // a save chosen in the other kind (CSV or .xlsx), waiting for its pricing
+    std::unique_ptr<QTemporaryDir> scratch_; // the priced table until it is saved
+    QString result_;
+
+    QThread* worker_ = nullptr;
+    QPointer<QProgressDialog> progress_;
+    QTimer poll_;
+    std::atomic<bool> cancel_{false};
+    std::atomic<int> permille_{0};
+    // Written by the worker, read once it has finished.
+    cases::Summary summary_;
+    QString error_;
+    bool cancelled_ = false;
+};
