@@ -68,8 +68,10 @@ void Generate(Table& t, qint64 rows, bool writeFile) {
         out += QByteArray::number(kopecks / 100) + ',' + QByteArray::number(kopecks % 100).rightJustified(2, '0') + ';';
         out += QByteArray(courts[court]) + ';' + instances[instance] + ';' + (individual ? "физ;" : "юр;");
         out += (order ? "да;" : "нет;") + QByteArray(consumer ? "да;" : ";");
-        out += QByteArray::number(1 + rng() % 28).rightJustified(2, '0') + '.' +
-               QByteArray::number(1 + rng() % 12).rightJustified(2, '0') + '.' + QByteArray::number(year) + "\r\n";
+        const int day = 1 + static_cast<int>(rng() % 28);
+        const int month = 1 + static_cast<int>(rng() % 12);
+        out += QByteArray::number(day).rightJustified(2, '0') + '.' + QByteArray::number(month).rightJustified(2, '0') +
+               '.' + QByteArray::number(year) + "\r\n";
         tariff::TDutyParams p;
         p.Claim = kopecks * tariff::kCountsPerKopeck;
         p.Court = court == 2 ? tariff::Court::Arbitration : tariff::Court::General;
@@ -78,7 +80,8 @@ void Generate(Table& t, qint64 rows, bool writeFile) {
         p.Payer = individual ? tariff::Payer::Individual : tariff::Payer::LegalEntity;
         p.CourtOrder = order ? 1 : 0;
         p.ConsumerProtection = consumer ? 1 : 0;
-        p.CalcType = year >= 2025 ? tariff::Regime::Current : tariff::Regime::Previous;
+        const bool current = year * 10000 + month * 100 + day >= 2024'0909;
+        p.CalcType = current ? tariff::Regime::Current : tariff::Regime::Previous;
         if (!writeFile) t.params.push_back(p);
         if (out.size() > (1 << 20)) {
             if (writeFile) file.write(out);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <xlsxwriter.h>
@@ -238,8 +239,9 @@ XlsxWriter::XlsxWriter(const QString& path) : impl_(std::make_unique<Impl>()) {
     d.path = path;
     CNumericLocale::Scope scope(d.numeric);
 #if defined(_WIN32)
-    // The library opens the file with the name in UTF-8 turned into a wide name; its own
-    // temporary files go where the program's do (the root of the disk may not be writable).
+    // The library, built with its own Windows branch (scripts/windows-toolchain), opens the book by
+    // the wide name it makes from UTF-8; its temporary files go where the program's do (the root of
+    // the disk may not be writable), named in the ANSI code page as it opens them.
     const QByteArray name = path.toUtf8();
     static const QByteArray tmp = QDir::toNativeSeparators(QDir::tempPath()).toLocal8Bit();
     lxw_workbook_options options{LXW_TRUE, const_cast<char*>(tmp.constData()), LXW_FALSE};
@@ -351,6 +353,12 @@ void XlsxWriter::Finish(const Summary& summary) {
             QStringLiteral("Книга .xlsx «%1» не записывается: %2.")
                 .arg(QDir::toNativeSeparators(d.path), QString::fromUtf8(lxw_strerror(error))));
     }
+    // The library is given the name as bytes: had it reached the disk as some other name, the file
+    // we were given would still be the empty one the run made beside the target, and the run would
+    // report a book it never wrote.
+    if (QFileInfo(d.path).size() == 0)
+        throw CaseFileError(QStringLiteral("Книга .xlsx «%1» не записалась: файл остался пустым.")
+                                .arg(QDir::toNativeSeparators(d.path)));
 }
 
 } // namespace cases

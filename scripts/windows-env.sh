@@ -7,7 +7,7 @@ stavron_win_gtest="$stavron_win_qt"
 # Ready-made toolchains, packed by `scripts/windows-toolchain --pack`, beside the checkout.
 stavron_win_archives="${STAVRON_WIN_ARCHIVES:-$PWD/../shared/windows-toolchain}"
 # Changes whenever the toolchain's recipe does; it names the archive --pack writes.
-stavron_win_toolchain_id="qt6-static-4"
+stavron_win_toolchain_id="qt6-static-5"
 
 # The parts of the toolchain, in build order, each with the recipe it was last
 # changed in: a part is built again, or taken from an archive, only when that id
@@ -19,7 +19,7 @@ declare -A stavron_win_part_recipe=(
   [googletest]=qt6-static-2
   [zlib]=qt6-static-3
   [minizip]=qt6-static-4
-  [xlsxwriter]=qt6-static-3
+  [xlsxwriter]=qt6-static-5
 )
 declare -A stavron_win_part_needs=(
   [qtbase]=""
