@@ -8,10 +8,10 @@
 #include <QString>
 
 #include <cmath>
+#include <fcntl.h>
 #include <map>
 #include <random>
 #include <string>
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,14 +64,16 @@ void Generate(Table& t, qint64 rows, bool writeFile) {
         const bool order = instance == 0 && rng() % 3 == 0;
         const bool consumer = court != 2 && rng() % 5 == 0;
         const int year = 2011 + static_cast<int>(rng() % 15);
-        out += "2-" + QByteArray::number(i) + "/2025;\"ООО \"\"Должник " + QByteArray::number(i % 977) + "\"\"\";";
-        out += QByteArray::number(kopecks / 100) + ',' + QByteArray::number(kopecks % 100).rightJustified(2, '0') + ';';
+        out += "2-" + QByteArray::number(i) + "/2025;\"ООО \"\"Должник " + QByteArray::number(i % 977) +
+               "\"\"\";";
+        out += QByteArray::number(kopecks / 100) + ',' +
+               QByteArray::number(kopecks % 100).rightJustified(2, '0') + ';';
         out += QByteArray(courts[court]) + ';' + instances[instance] + ';' + (individual ? "физ;" : "юр;");
         out += (order ? "да;" : "нет;") + QByteArray(consumer ? "да;" : ";");
         const int day = 1 + static_cast<int>(rng() % 28);
         const int month = 1 + static_cast<int>(rng() % 12);
-        out += QByteArray::number(day).rightJustified(2, '0') + '.' + QByteArray::number(month).rightJustified(2, '0') +
-               '.' + QByteArray::number(year) + "\r\n";
+        out += QByteArray::number(day).rightJustified(2, '0') + '.' +
+               QByteArray::number(month).rightJustified(2, '0') + '.' + QByteArray::number(year) + "\r\n";
         tariff::TDutyParams p;
         p.Claim = kopecks * tariff::kCountsPerKopeck;
         p.Court = court == 2 ? tariff::Court::Arbitration : tariff::Court::General;
@@ -112,7 +114,8 @@ long PeakRssKib(const Table& t) {
     }
     int status = 0;
     rusage usage{};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) > 1)
+    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) > 1)
         return -1;
     return usage.ru_maxrss;
 }
