@@ -11,6 +11,7 @@
 #include "cases/csv_reader.h"
 #include "tariff/tariff.h"
 #include "tests/cases/batch_program.h"
+#include "tests/cases/duty_params.h"
 
 namespace {
 
@@ -33,18 +34,6 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-TDutyParams P(Court court, Instance instance, Payer payer, int order, int consumer, Regime regime, Money claim) {
-    TDutyParams p;
-    p.Court = court;
-    p.Instance = instance;
-    p.Payer = payer;
-    p.CourtOrder = static_cast<std::uint8_t>(order);
-    p.ConsumerProtection = static_cast<std::uint8_t>(consumer);
-    p.CalcType = regime;
-    p.Claim = claim;
-    return p;
-}
-
 // The fixture's rows as a lawyer reads them: what each means, or the cell its error must quote.
 struct Expected {
     std::optional<TDutyParams> params;
@@ -52,20 +41,21 @@ struct Expected {
 };
 
 const Expected kFixture[] = {
-    {P(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 150000 * kRub)},
-    {P(Court::General, Instance::First, Payer::Individual, 0, 0, Regime::Current, 12500007500)},
-    {P(Court::Arbitration, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 3400000 * kRub)},
-    {P(Court::General, Instance::First, Payer::Individual, 0, 1, Regime::Current, 2500000 * kRub)},
-    {P(Court::Arbitration, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 480000 * kRub)},
-    {P(Court::General, Instance::Appeal, Payer::Individual, 0, 0, Regime::Current, 95000 * kRub)},
-    {P(Court::Arbitration, Instance::Cassation, Payer::LegalEntity, 0, 0, Regime::Current, 1200000 * kRub)},
-    {P(Court::General, Instance::First, Payer::Individual, 0, 0, Regime::Previous, 700000 * kRub)},
-    {P(Court::Arbitration, Instance::First, Payer::LegalEntity, 0, 0, Regime::Previous, 125000005000)},
+    {Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 150000 * kRub)},
+    {Params(Court::General, Instance::First, Payer::Individual, 0, 0, Regime::Current, 12500007500)},
+    {Params(Court::Arbitration, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 3400000 * kRub)},
+    {Params(Court::General, Instance::First, Payer::Individual, 0, 1, Regime::Current, 2500000 * kRub)},
+    {Params(Court::Arbitration, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 480000 * kRub)},
+    {Params(Court::General, Instance::Appeal, Payer::Individual, 0, 0, Regime::Current, 95000 * kRub)},
+    {Params(Court::Arbitration, Instance::Cassation, Payer::LegalEntity, 0, 0, Regime::Current,
+            1200000 * kRub)},
+    {Params(Court::General, Instance::First, Payer::Individual, 0, 0, Regime::Previous, 700000 * kRub)},
+    {Params(Court::Arbitration, Instance::First, Payer::LegalEntity, 0, 0, Regime::Previous, 125000005000)},
     {std::nullopt, "«уточняется»"},
     {std::nullopt, "15.03.2009"},
     {std::nullopt, "«районный»"},
     {std::nullopt, "«ВС»"},
-    {P(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 1000165000)},
+    {Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 1000165000)},
 };
 
 TEST(Batch, ARussianSpreadsheetsTablePricedEndToEnd) {
@@ -158,9 +148,10 @@ TEST(Batch, ExitStatusesAndTheCommandLine) {
         {"output is the input", {in, QStringLiteral("-o"), in}, 2, "входной файл"},
         {"all priced",
          {in, QStringLiteral("-o"), out, QStringLiteral("--court"), QStringLiteral("arbitration"),
-          QStringLiteral("--instance"), QStringLiteral("1"), QStringLiteral("--payer"), QStringLiteral("individual"),
-          QStringLiteral("--regime"), QStringLiteral("previous")},
-         0, "Рассчитано: 1"},
+          QStringLiteral("--instance"), QStringLiteral("1"), QStringLiteral("--payer"),
+          QStringLiteral("individual"), QStringLiteral("--regime"), QStringLiteral("previous")},
+         0,
+         "Рассчитано: 1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,8 +168,8 @@ TEST(Batch, ExitStatusesAndTheCommandLine) {
     cases::Row row;
     ASSERT_TRUE(reader.ReadRow(row));
     ASSERT_TRUE(reader.ReadRow(row));
-    const TDutyParams meant = P(Court::Arbitration, Instance::Appeal, Payer::Individual, 0, 0, Regime::Previous,
-                                250000 * kRub);
+    const TDutyParams meant = Params(Court::Arbitration, Instance::Appeal, Payer::Individual, 0, 0,
+                                     Regime::Previous, 250000 * kRub);
     EXPECT_EQ(row[2].text, cases::KopecksText(tariff::CalcStateDuty(meant)));
     EXPECT_EQ(row[1].raw, QByteArray("Иванов"));
 }
@@ -190,7 +181,8 @@ TEST(Batch, WithoutAnOutputNameItWritesBesideTheInput) {
     const BatchRun run = RunBatch({QStringLiteral("май.csv")}, dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QByteArray written = ReadFile(dir.filePath(QStringLiteral("май (госпошлина).csv")));
-    EXPECT_TRUE(written.startsWith(QStringLiteral("Сумма иска;Госпошлина;К уплате, руб.;Основание;Ошибка\n").toUtf8()))
+    EXPECT_TRUE(written.startsWith(
+        QStringLiteral("Сумма иска;Госпошлина;К уплате, руб.;Основание;Ошибка\n").toUtf8()))
         << written.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
@@ -203,7 +195,8 @@ TEST(Batch, AnUnreadableFileWritesNothing) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("не закрыта"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Ничего не записано")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("cases.csv")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList{QStringLiteral("cases.csv")});
 }
 
 } // namespace

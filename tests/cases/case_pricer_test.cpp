@@ -7,6 +7,7 @@
 
 #include "cases/case_pricer.h"
 #include "tariff/tariff.h"
+#include "tests/cases/duty_params.h"
 
 namespace {
 
@@ -47,18 +48,6 @@ Row TextRow(std::initializer_list<const char*> texts) {
     return row;
 }
 
-TDutyParams Params(Court court, Instance instance, Payer payer, int order, int consumer, Regime regime, Money claim) {
-    TDutyParams p;
-    p.Court = court;
-    p.Instance = instance;
-    p.Payer = payer;
-    p.CourtOrder = static_cast<std::uint8_t>(order);
-    p.ConsumerProtection = static_cast<std::uint8_t>(consumer);
-    p.CalcType = regime;
-    p.Claim = claim;
-    return p;
-}
-
 constexpr Money kRub = tariff::kCountsPerRuble;
 
 TEST(CaseColumns, TitlesAreFoundWhateverTheirCaseAndBlanks) {
@@ -95,32 +84,39 @@ TEST(CaseColumns, TitlesAreFoundWhateverTheirCaseAndBlanks) {
 TEST(CaseColumns, ColumnsInAnyOrderAmongOthers) {
     const Row header = TextRow({"Должник", "Плательщик", "Комментарий", "СУД", "сумма иска", "Инстанция"});
     const cases::CasePricer pricer(header, TDutyParams{});
-    const cases::RowResult r = pricer.Price(TextRow({"ООО Ромашка", "физ", "-", "АС", "250000", "апелляция"}));
+    const cases::RowResult r =
+        pricer.Price(TextRow({"ООО Ромашка", "физ", "-", "АС", "250000", "апелляция"}));
     ASSERT_TRUE(r.duty) << r.error.toStdString();
-    EXPECT_EQ(*r.duty, tariff::CalcStateDuty(Params(Court::Arbitration, Instance::Appeal, Payer::Individual, 0, 0,
-                                                    Regime::Current, 250000 * kRub)));
+    EXPECT_EQ(*r.duty, tariff::CalcStateDuty(Params(Court::Arbitration, Instance::Appeal, Payer::Individual,
+                                                    0, 0, Regime::Current, 250000 * kRub)));
     EXPECT_TRUE(r.error.isEmpty());
 }
 
 TEST(CaseColumns, AHeaderWithoutAClaimOrWithOneColumnTwiceIsRefused) {
     EXPECT_THROW(cases::CasePricer(TextRow({"Суд", "Инстанция"}), TDutyParams{}), cases::CaseFileError);
-    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Сумма иска"}), TDutyParams{}), cases::CaseFileError);
-    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Суд", "суд"}), TDutyParams{}), cases::CaseFileError);
+    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Сумма иска"}), TDutyParams{}),
+                 cases::CaseFileError);
+    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Суд", "суд"}), TDutyParams{}),
+                 cases::CaseFileError);
 }
 
 // Each spelling against options that say the opposite, so that the cell is what decided.
 TEST(CaseValues, EverySpellingOfEveryColumn) {
     const Money claim = 2000000 * kRub;
-    const TDutyParams general = Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 0);
+    const TDutyParams general =
+        Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 0);
     const TDutyParams arbitration =
         Params(Court::Arbitration, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 0);
-    const TDutyParams appeal = Params(Court::General, Instance::Appeal, Payer::LegalEntity, 0, 0, Regime::Current, 0);
+    const TDutyParams appeal =
+        Params(Court::General, Instance::Appeal, Payer::LegalEntity, 0, 0, Regime::Current, 0);
     const TDutyParams appealIndividual =
         Params(Court::General, Instance::Appeal, Payer::Individual, 0, 0, Regime::Current, 0);
-    const TDutyParams withOrder = Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 0);
+    const TDutyParams withOrder =
+        Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 0);
     const TDutyParams withConsumer =
         Params(Court::General, Instance::First, Payer::LegalEntity, 0, 1, Regime::Current, 0);
-    const TDutyParams previous = Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Previous, 0);
+    const TDutyParams previous =
+        Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Previous, 0);
     struct Case {
         const char* title;
         const char* value;
@@ -230,9 +226,11 @@ TEST(CaseValues, TypedCellsOfASpreadsheet) {
          Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 15000000000)},
         {Typed(Cell::Type::Number, QStringLiteral("250000")), DateCell(QDate(2015, 6, 1)), no,
          Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Previous, 250000 * kRub)},
-        {Typed(Cell::Type::Number, QStringLiteral("250000")), noDate, Typed(Cell::Type::Boolean, QStringLiteral("1")),
+        {Typed(Cell::Type::Number, QStringLiteral("250000")), noDate,
+         Typed(Cell::Type::Boolean, QStringLiteral("1")),
          Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 250000 * kRub)},
-        {Typed(Cell::Type::Number, QStringLiteral("250000")), noDate, Typed(Cell::Type::Number, QStringLiteral("1")),
+        {Typed(Cell::Type::Number, QStringLiteral("250000")), noDate,
+         Typed(Cell::Type::Number, QStringLiteral("1")),
          Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 250000 * kRub)},
     };
     const cases::CasePricer pricer(TextRow({"Цена иска", "Дата подачи", "Судебный приказ"}), TDutyParams{});
@@ -290,7 +288,8 @@ TEST(CaseValues, UnreadableCellsAreRowErrorsNeverDefaults) {
     for (const Claim& c : claims) {
         const cases::RowResult r = pricer.Price(Row{c.cell, Text(QStringLiteral("Иванов"))});
         EXPECT_FALSE(r.duty) << c.quoted;
-        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.quoted))) << c.quoted << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.quoted)))
+            << c.quoted << ": " << r.error.toStdString();
     }
 }
 
