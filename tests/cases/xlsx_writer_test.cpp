@@ -233,7 +233,11 @@ TEST(XlsxWriter, NumbersKeepTheirPointUnderACommaLocale) {
                            QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("ru_RU.UTF-8"))});
     make.waitForFinished(60000);
     qputenv("LOCPATH", QFile::encodeName(locales.path()));
-    if (!std::setlocale(LC_NUMERIC, "ru_RU.UTF-8")) GTEST_SKIP() << "the ru_RU locale could not be made";
+    const bool made = std::setlocale(LC_NUMERIC, "ru_RU.UTF-8") != nullptr;
+    // Only loading the locale needs it; glibc's newlocale, which the writer calls, loses its copy
+    // of the path.
+    qunsetenv("LOCPATH");
+    if (!made) GTEST_SKIP() << "the ru_RU locale could not be made";
     char probe[16];
     std::snprintf(probe, sizeof probe, "%.1f", 1.5);
     EXPECT_STREQ(probe, "1,5") << "the locale does not write a decimal comma";
@@ -246,7 +250,6 @@ TEST(XlsxWriter, NumbersKeepTheirPointUnderACommaLocale) {
         writer.Finish({1, 1, 0, Money{1951000500}, Money{19510000}});
     }
     std::setlocale(LC_NUMERIC, "C");
-    qunsetenv("LOCPATH");
     EXPECT_EQ(ReadSheet(w.path, QStringLiteral("Расчет"))[1],
               (QStringList{"N:1500000.5", "N:195100.05", "N:1951"}));
 }
