@@ -1,6 +1,7 @@
 // Development tool: renders every page of the main window to a PNG, so a layout
 // change can be looked at without a screen.
 
+#include <QAction>
 #include <QDir>
 #include <QScrollBar>
 #include <QTabWidget>
@@ -41,5 +42,13 @@ int main(int argc, char** argv) {
     input->setPlainText(claims.join(u'\n'));
     input->verticalScrollBar()->setValue(input->verticalScrollBar()->maximum() / 2);
     shoot(QStringLiteral("page1-long-list.png"));
+    // The calculation for a statement of claim, with its row of buttons.
+    window.findChild<QAction*>(QStringLiteral("Main_Menu_Calculation_Claim"))->trigger();
+    TApplication::processEvents();
+    if (auto* filing = window.findChild<QWidget*>(QStringLiteral("ClaimCalculationWindow"))) {
+        const QString path = QDir(dir).filePath(QStringLiteral("filing.png"));
+        filing->grab().save(path);
+        qInfo("%s", qPrintable(path));
+    }
     return 0;
 }
