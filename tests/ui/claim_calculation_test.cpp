@@ -15,6 +15,8 @@
 #include <QShortcutEvent>
 #include <QSignalSpy>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
@@ -510,6 +512,44 @@ TEST_F(ClaimCalculation, WindowIsAReadOnlyPlainTextBesideTheMainWindow) {
 
     QTest::mouseClick(button("CloseButton"), Qt::LeftButton);
     EXPECT_FALSE(w->isVisible());
+}
+
+// Every caption has room on both sides as the button is drawn at the scale the suite
+// runs under: a caption drawn wider than measured (Windows' hinting, a stand-in font)
+// must still fit.
+class FilingButtonsAtScale : public ClaimCalculation {};
+
+TEST_F(FilingButtonsAtScale, EveryCaptionHasRoomOnBothSides) {
+    type("P1_Claim_Edit", "150000");
+    open();
+    const qreal scale = calculation()->devicePixelRatioF();
+    for (const char* name : {"CopyButton", "PrintButton", "SavePdfButton", "CloseButton"}) {
+        QPushButton* b = button(name);
+        ASSERT_NE(b, nullptr) << name;
+        const QFontMetricsF metrics(b->font());
+        const qreal room = metrics.averageCharWidth();
+        // As laid out: the style's room for the caption holds it and an average character
+        // on each side.
+        QStyleOptionButton option;
+        option.initFrom(b);
+        option.text = b->text();
+        const QRect contents = b->style()->subElementRect(QStyle::SE_PushButtonContents, &option, b);
+        EXPECT_GE(contents.width(), metrics.horizontalAdvance(b->text()) + 2 * room) << name;
+        EXPECT_GE(contents.height(), metrics.height()) << name;
+        // As drawn: the caption's ink keeps that room from the button's edges.
+        const QImage shot = b->grab().toImage();
+        int left = shot.width();
+        int right = -1;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
+                if (qGray(shot.pixel(x, y)) < 100) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(right, left) << name << ": no caption drawn";
+        EXPECT_GE(left, room * scale) << name;
+        EXPECT_GE(shot.width() - 1 - right, room * scale) << name;
+    }
 }
 
 TEST_F(ClaimCalculation, MarkupInTheClaimFieldIsShownAsWritten) {

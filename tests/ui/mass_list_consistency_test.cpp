@@ -120,12 +120,14 @@ TEST_F(MassListConsistency, RewritingOneLineKeepsTheResultListWhereTheUserScroll
     QScrollBar* bar = results()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 300);
     bar->setValue(200);
-    QTextCursor cursor(input()->document()->findBlockByNumber(210));
+    // A line in view, so that the caret moving there scrolls neither list.
+    QTextCursor cursor(input()->document()->findBlockByNumber(202));
     cursor.movePosition(QTextCursor::EndOfBlock);
     input()->setTextCursor(cursor);
     input()->setFocus();
     QTest::keyClick(input(), Qt::Key_0);
     EXPECT_EQ(bar->value(), 200);
-    EXPECT_EQ(results()->Lines().at(210), "25021");
+    EXPECT_EQ(input()->verticalScrollBar()->value(), 200);
+    EXPECT_EQ(results()->Lines().at(202), "25020,2");
     expectFreshResults("scrolled");
 }

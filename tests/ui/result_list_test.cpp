@@ -23,9 +23,9 @@ protected:
 
     // A point on line `line` of those shown, at the left or right end of the list.
     QPoint onLine(int line, bool rightEnd) const {
-        const int height = results()->fontMetrics().lineSpacing();
+        const QRectF drawn = results()->LineRect(results()->verticalScrollBar()->value() + line);
         const int x = rightEnd ? surface()->width() - 2 : 1;
-        return {x, line * height + height / 2 + 2};
+        return {x, qRound(drawn.center().y())};
     }
 
     void drag(QPoint from, QPoint to) {

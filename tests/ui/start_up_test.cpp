@@ -3,19 +3,20 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "ui/shell/application.h"
 #include "window_fixture.h"
 
 using StartUp = WindowTest;
 
 TEST_F(StartUp, FieldsHoldTheOpeningTexts) {
     const std::vector<std::pair<const char*, const char*>> expected = {
-        {"P1_Claim_Edit", ""},         {"P1_StateDuty_Edit", ""},    {"P2_StateDuty_i_Edit", ""},
-        {"P2_StateDuty_n_Edit", "0"},  {"P2_Add1_Edit", "0"},        {"P2_Add2_Edit", "0"},
-        {"P2_Add3_Edit", "0"},         {"P2_Add4_Edit", "0"},        {"P2_Total_Edit", "0"},
-        {"P3_Claim1_Edit", ""},        {"P3_StateDuty1_Edit", ""},   {"P3_Claim2_Edit", "0"},
-        {"P3_StateDuty2_Edit", "4000"},{"P3_Additional_Edit", "0"},  {"P4_Claim_Edit", ""},
-        {"P4_StateDuty_Edit", ""},     {"P4_Satisfied_Edit", "0"},   {"P4_Denied_Edit", "0"},
-        {"P4_ToPlaintiff_Edit", "0"},  {"P4_ToDefendant_Edit", "0"},
+        {"P1_Claim_Edit", ""},          {"P1_StateDuty_Edit", ""},    {"P2_StateDuty_i_Edit", ""},
+        {"P2_StateDuty_n_Edit", "0"},   {"P2_Add1_Edit", "0"},        {"P2_Add2_Edit", "0"},
+        {"P2_Add3_Edit", "0"},          {"P2_Add4_Edit", "0"},        {"P2_Total_Edit", "0"},
+        {"P3_Claim1_Edit", ""},         {"P3_StateDuty1_Edit", ""},   {"P3_Claim2_Edit", "0"},
+        {"P3_StateDuty2_Edit", "4000"}, {"P3_Additional_Edit", "0"},  {"P4_Claim_Edit", ""},
+        {"P4_StateDuty_Edit", ""},      {"P4_Satisfied_Edit", "0"},   {"P4_Denied_Edit", "0"},
+        {"P4_ToPlaintiff_Edit", "0"},   {"P4_ToDefendant_Edit", "0"},
     };
     for (const auto& [name, value] : expected) EXPECT_EQ(text(name), QString::fromUtf8(value)) << name;
     EXPECT_TRUE(memo("P1_MassCalc_Memo")->toPlainText().isEmpty());
@@ -93,4 +94,34 @@ TEST_F(StartUp, EveryNamedControlExists) {
 TEST_F(StartUp, QtsOwnTextsAreRussian) {
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+}
+
+// Where the system has no Tahoma, the window's font is a sans-serif face of those the
+// system has, the nearest to Tahoma's widths first; never a serif face.
+TEST(WindowFont, StandInsAreTheSystemsSansSerifFaces) {
+    struct Case {
+        QStringList available;
+        QStringList first; // the stand-ins expected first, in order
+    };
+    const Case cases[] = {
+        {{"DejaVu Serif", "Liberation Serif", "DejaVu Sans", "Liberation Sans"},
+         {"Liberation Sans", "DejaVu Sans"}},
+        {{"Times New Roman", "Verdana", "Segoe UI", "Arial", "Courier New"},
+         {"Segoe UI", "Arial", "Verdana"}},
+        {{"Times New Roman", "Courier New"}, {}},
+        {{"dejavu sans", "Noto Serif"}, {"DejaVu Sans"}},
+    };
+    for (const Case& c : cases) {
+        const QStringList standIns = WindowFontSubstitutes(c.available);
+        const std::string given = c.available.join(u", ").toStdString();
+        // With none of the known faces, the system's own sans-serif face still stands in.
+        ASSERT_GE(standIns.size(), std::max<qsizetype>(1, c.first.size())) << given;
+        EXPECT_EQ(standIns.mid(0, c.first.size()), c.first) << given;
+        for (const QString& face : standIns) {
+            EXPECT_FALSE(face.contains(QStringLiteral("Serif")) && !face.contains(QStringLiteral("Sans")))
+                << given << ": " << face.toStdString();
+            EXPECT_FALSE(face == QStringLiteral("Times New Roman") || face == QStringLiteral("Courier New"))
+                << given << ": " << face.toStdString();
+        }
+    }
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QtGlobal>
 
 #include "ui/shell/application.h"
@@ -10,6 +11,9 @@
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
+    // A fractional scale (QT_SCALE_FACTOR 1.25, 1.5) stays fractional, as on a user's
+    // screen, instead of being rounded to a whole one.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     TApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -15,6 +15,8 @@
 
 #include "ui/entry/key_input.h"
 #include "ui/entry/line_breaks.h"
+#include "ui/entry/list_frame.h"
+#include "ui/entry/t_memo.h"
 
 namespace {
 
@@ -25,6 +27,7 @@ constexpr int kTextMargin = 4;
 
 TLineView::TLineView(QWidget* parent) : QAbstractScrollArea(parent) {
     InstallAccessibility();
+    entry::SetUpListFrame(*this);
     viewport()->setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_KeyCompression);
     UpdateScrollBar();
@@ -65,6 +68,42 @@ void TLineView::SelectAll() {
     viewport()->update();
 }
 
+void TLineView::FollowLines(TMemo* input) {
+    if (input_ != nullptr) disconnect(input_, nullptr, this, nullptr);
+    if (input_ != nullptr) disconnect(input_->verticalScrollBar(), nullptr, this, nullptr);
+    input_ = input;
+    if (input == nullptr) {
+        UpdateScrollBar();
+        return;
+    }
+    const QScrollBar* theirs = input->verticalScrollBar();
+    connect(theirs, &QScrollBar::valueChanged, this, &TLineView::TakeInputScroll);
+    connect(theirs, &QScrollBar::rangeChanged, this, &TLineView::TakeInputScroll);
+    // The input sets its page step just after its range, with no signal of its own.
+    connect(theirs, &QScrollBar::rangeChanged, this, &TLineView::TakeInputScroll, Qt::QueuedConnection);
+    // Its layout or its first line changed, sometimes with no scroll bar signal at all.
+    connect(input, &QPlainTextEdit::updateRequest, this, &TLineView::TakeInputScroll);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (!takingScroll_ && input_ != nullptr) input_->verticalScrollBar()->setValue(value);
+    });
+    TakeInputScroll();
+}
+
+// The scroll bar counts what the input's counts, its lines, and stands where it stands.
+void TLineView::TakeInputScroll() {
+    if (input_ == nullptr) return;
+    const QScrollBar* theirs = input_->verticalScrollBar();
+    QScrollBar* bar = verticalScrollBar();
+    takingScroll_ = true;
+    if (bar->minimum() != theirs->minimum() || bar->maximum() != theirs->maximum())
+        bar->setRange(theirs->minimum(), theirs->maximum());
+    bar->setPageStep(theirs->pageStep());
+    bar->setSingleStep(theirs->singleStep());
+    bar->setValue(theirs->value());
+    takingScroll_ = false;
+    viewport()->update();
+}
+
 void TLineView::ChangedFromOutside() {
     ++viewGeneration_;
     UpdateScrollBar();
@@ -88,8 +127,8 @@ void TLineView::ViewSet(qsizetype index, const QString& text) {
     QString& line = lines_[static_cast<std::size_t>(index)];
     if (line == text) return;
     line = text;
-    const qsizetype top = verticalScrollBar()->value();
-    if (index >= top && index <= top + VisibleLineCount()) viewport()->update();
+    const qsizetype top = FirstShownLine();
+    if (index >= top && index <= top + verticalScrollBar()->pageStep() + 2) viewport()->update();
 }
 
 void TLineView::ViewShow(qsizetype shown) {
@@ -109,8 +148,41 @@ int TLineView::VisibleLineCount() const {
     return std::max(1, (viewport()->height() - 2 * kTextMargin) / LineHeight());
 }
 
+qsizetype TLineView::FirstShownLine() const {
+    return input_ != nullptr ? input_->FirstVisibleLine() : verticalScrollBar()->value();
+}
+
+TLineView::Place TLineView::PlaceOf(qsizetype line) const {
+    if (input_ != nullptr) {
+        // The input's own layout, moved by where its viewport stands from this one
+        // (the form may place the two a pixel apart).
+        const qsizetype known =
+            std::clamp<qsizetype>(line, 0, std::max<qsizetype>(0, input_->TextLineCount() - 1));
+        if (const std::optional<TMemo::LinePlace> place = input_->PlaceOfLine(known)) {
+            const int shift = viewport()->mapFromGlobal(input_->viewport()->mapToGlobal(QPoint(0, 0))).y();
+            // A line the input does not have (the view was written on its own) follows
+            // the input's last line at its height.
+            const qreal beyond = static_cast<qreal>(line - known) * place->height;
+            return {place->top + shift + beyond, place->height, place->baseline + shift + beyond,
+                    place->left};
+        }
+    }
+    const int height = LineHeight();
+    const qreal top = kTextMargin + static_cast<qreal>(line - verticalScrollBar()->value()) * height;
+    return {top, static_cast<qreal>(height), top + fontMetrics().ascent(), static_cast<qreal>(kTextMargin)};
+}
+
+QRectF TLineView::LineRect(qsizetype line) const {
+    const Place place = PlaceOf(line);
+    return {0, place.top, static_cast<qreal>(viewport()->width()), place.height};
+}
+
 // The scroll bar counts lines, so a keystroke or a wheel step moves by whole lines.
 void TLineView::UpdateScrollBar() {
+    if (input_ != nullptr) {
+        TakeInputScroll();
+        return;
+    }
     QScrollBar* bar = verticalScrollBar();
     const int page = VisibleLineCount();
     const int maximum = static_cast<int>(std::max<qsizetype>(0, shown_ - page));
@@ -137,6 +209,10 @@ void TLineView::scrollContentsBy(int /*dx*/, int /*dy*/) {
 }
 
 bool TLineView::event(QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        entry::PaintListFrame(*this);
+        return true;
+    }
     // A pan moves the list by lines, not by the pixels the scroll area would take
     // from it: the scroll bar counts lines.
     if (event->type() == QEvent::Gesture) {
@@ -156,29 +232,26 @@ bool TLineView::event(QEvent* event) {
 void TLineView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), palette().brush(QPalette::Base));
-    const QFontMetrics metrics = fontMetrics();
-    const int height = LineHeight();
-    const qsizetype top = verticalScrollBar()->value();
+    const QFontMetricsF metrics(font());
     const Spot from = std::min(anchor_, caret_);
     const Spot to = std::max(anchor_, caret_);
     const QPalette::ColorGroup group = isEnabled() ? QPalette::Normal : QPalette::Disabled;
-    for (int row = 0; row <= VisibleLineCount(); ++row) {
-        const qsizetype index = top + row;
-        if (index >= shown_) break;
+    for (qsizetype index = FirstShownLine(); index < shown_; ++index) {
+        const Place place = PlaceOf(index);
+        if (place.top >= viewport()->height()) break;
         const QString& text = lines_[static_cast<std::size_t>(index)];
-        const int y = kTextMargin + row * height;
         if (from != to && index >= from.line && index <= to.line) {
             const qsizetype begin = index == from.line ? from.column : 0;
             const qsizetype end = index == to.line ? to.column : text.size();
-            const int left = kTextMargin + metrics.horizontalAdvance(text.left(begin));
-            int right = kTextMargin + metrics.horizontalAdvance(text.left(end));
+            const qreal left = place.left + metrics.horizontalAdvance(text.left(begin));
+            qreal right = place.left + metrics.horizontalAdvance(text.left(end));
             // A selected line break shows as a little room after the text.
             if (index != to.line) right += metrics.horizontalAdvance(u' ');
-            painter.fillRect(QRect(left, y, right - left, height),
+            painter.fillRect(QRectF(left, place.top, right - left, place.height),
                              palette().brush(group, QPalette::Highlight));
         }
         painter.setPen(palette().color(group, QPalette::Text));
-        painter.drawText(kTextMargin, y + metrics.ascent(), text);
+        painter.drawText(QPointF(place.left, place.baseline), text);
     }
 }
 
@@ -188,12 +261,15 @@ TLineView::Spot TLineView::EndOfLines() const {
 }
 
 TLineView::Spot TLineView::SpotAt(const QPoint& point) const {
-    const qsizetype row = std::max(0, point.y() - kTextMargin) / LineHeight();
-    const qsizetype line = std::min(verticalScrollBar()->value() + row, shown_);
+    // The line drawn at that height: the last one that starts above it.
+    qsizetype line = FirstShownLine();
     if (line >= shown_) return EndOfLines();
+    while (line + 1 < shown_ && PlaceOf(line + 1).top <= point.y()) ++line;
+    const Place place = PlaceOf(line);
+    if (line == shown_ - 1 && point.y() >= place.top + place.height) return EndOfLines();
     const QString& text = lines_[static_cast<std::size_t>(line)];
     const QFontMetrics metrics = fontMetrics();
-    const int x = point.x() - kTextMargin;
+    const int x = point.x() - qRound(place.left);
     qsizetype column = 0;
     while (column < text.size() &&
            metrics.horizontalAdvance(text.left(column)) + metrics.horizontalAdvance(text.at(column)) / 2 < x)
@@ -260,9 +336,11 @@ void TLineView::contextMenuEvent(QContextMenuEvent* event) {
     QAction* all = menu.addAction(QStringLiteral("Выделить все"), this, &TLineView::SelectAll);
     all->setEnabled(shown_ > 0);
     // From the keyboard the menu opens where the text begins, as over a text edit's caret.
-    const QPoint at = event->reason() == QContextMenuEvent::Keyboard
-                          ? viewport()->mapToGlobal(QPoint(kTextMargin, kTextMargin + LineHeight() / 2))
-                          : event->globalPos();
+    const Place first = PlaceOf(FirstShownLine());
+    const QPoint at =
+        event->reason() == QContextMenuEvent::Keyboard
+            ? viewport()->mapToGlobal(QPointF(first.left, first.top + first.height / 2).toPoint())
+            : event->globalPos();
     menu.exec(at);
 }
 
@@ -274,6 +352,8 @@ void TLineView::wheelEvent(QWheelEvent* event) {
         const qreal size = zoomed.pointSizeF() + steps;
         if (steps == 0 || size <= 0) return;
         zoomed.setPointSizeF(size);
+        // Lines of another size could not stand beside the input's, line for line.
+        if (input_ != nullptr) input_->setFont(zoomed);
         setFont(zoomed);
         return;
     }

@@ -5,11 +5,17 @@
 // it keeps its lines in a plain vector and paints only the few that are visible,
 // instead of rebuilding a text document. It looks and handles like a read-only
 // plain text edit: the same margin, selection by mouse, copy, scrolling by lines.
+//
+// Beside the input list it follows that list's layout and scroll: its line N is
+// drawn where the input draws line N, and both show the same first line.
 
 #include <QAbstractScrollArea>
+#include <QPointer>
 #include <QStringList>
 #include <compare>
 #include <vector>
+
+class TMemo;
 
 class TLineView : public QAbstractScrollArea {
     Q_OBJECT
@@ -28,6 +34,14 @@ public:
     qsizetype LineCount() const;
     // Selects every line.
     void SelectAll();
+
+    // Lays the lines out where `input` lays out its own, and scrolls with it both ways:
+    // scrolling either list brings the other to the same first line. Each keeps its
+    // own caret and selection. Zooming this list zooms both.
+    void FollowLines(TMemo* input);
+    // Where line `line` is drawn, in the viewport's coordinates: its top, its height,
+    // and the viewport's width.
+    QRectF LineRect(qsizetype line) const;
 
     // The mass pricing's writes: many lines at a time, none of them signalled.
     // The view holds `count` lines (all empty) of which the first `shown` are the list.
@@ -69,18 +83,31 @@ private:
         auto operator<=>(const Spot&) const = default;
     };
 
+    // Where a line is drawn, in the viewport's coordinates.
+    struct Place {
+        qreal top = 0;
+        qreal height = 0;
+        qreal baseline = 0;
+        qreal left = 0;
+    };
+
     // Lets assistive technology read the lines (they live in no text document).
     static void InstallAccessibility();
 
     int LineHeight() const;
     int VisibleLineCount() const;
+    qsizetype FirstShownLine() const;
+    Place PlaceOf(qsizetype line) const;
     void UpdateScrollBar();
+    void TakeInputScroll();
     Spot SpotAt(const QPoint& point) const;
     Spot EndOfLines() const;
     QString SelectedText() const;
     void Navigate(QKeyEvent* event);
     void ChangedFromOutside();
 
+    QPointer<TMemo> input_;
+    bool takingScroll_ = false;
     std::vector<QString> lines_;
     qsizetype shown_ = 0;
     quint64 viewGeneration_ = 0;

@@ -3,15 +3,18 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <algorithm>
 
 #include "tariff/money.h"
 #include "ui/entry/focus_rules.h"
 #include "ui/entry/key_input.h"
 #include "ui/entry/line_breaks.h"
+#include "ui/entry/list_frame.h"
 #include "ui/entry/paste_normalisation.h"
 
 namespace {
@@ -41,6 +44,7 @@ QString WithinLineLength(const QString& text) {
 } // namespace
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    entry::SetUpListFrame(*this);
     setTabChangesFocus(true);
     textLines_ = document()->blockCount();
     connect(document(), &QTextDocument::contentsChange, this, &TMemo::OnContentsChange);
@@ -84,6 +88,24 @@ QStringList TMemo::TextLines(qsizetype first, qsizetype count) const {
     return texts;
 }
 
+std::optional<TMemo::LinePlace> TMemo::PlaceOfLine(qsizetype line) const {
+    const QTextBlock block = document()->findBlockByNumber(static_cast<int>(line));
+    if (!block.isValid() || line < 0) return std::nullopt;
+    // Where the paint event draws the block: its geometry from the top line on, moved
+    // by the scroll; laying it out on the way if it was not yet.
+    const QRectF box = blockBoundingGeometry(block).translated(contentOffset());
+    const QTextLayout* layout = block.layout();
+    if (layout == nullptr || layout->lineCount() == 0)
+        return LinePlace{box.top(), box.height(), box.top(), box.left()};
+    const QTextLine first = layout->lineAt(0);
+    const QPointF at = box.topLeft() + layout->position() + first.position();
+    return LinePlace{at.y(), first.height(), at.y() + first.ascent(), at.x()};
+}
+
+qsizetype TMemo::FirstVisibleLine() const {
+    return firstVisibleBlock().blockNumber();
+}
+
 std::vector<TMemo::Splice> TMemo::TakeSplices(bool* complete) {
     *complete = journalComplete_;
     journalComplete_ = true;
@@ -114,6 +136,25 @@ void TMemo::OnContentsChange(int position, int /*charsRemoved*/, int charsAdded)
         return;
     }
     splices_.push_back(splice);
+}
+
+bool TMemo::event(QEvent* event) {
+    if (event->type() == QEvent::Paint) {
+        entry::PaintListFrame(*this);
+        return true;
+    }
+    return QPlainTextEdit::event(event);
+}
+
+void TMemo::changeEvent(QEvent* event) {
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        // Lines of the new size change how many fit, which Qt's edit would count again
+        // only at its next resize: the scroll bar (and the result list's, which takes
+        // it) would page by the old count until then.
+        QResizeEvent same(viewport()->size(), viewport()->size());
+        QPlainTextEdit::resizeEvent(&same);
+    }
 }
 
 void TMemo::keyPressEvent(QKeyEvent* event) {

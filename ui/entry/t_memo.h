@@ -7,6 +7,7 @@
 // prices only those.
 
 #include <QPlainTextEdit>
+#include <optional>
 #include <vector>
 
 class TMemo : public QPlainTextEdit {
@@ -44,12 +45,30 @@ public:
     qsizetype TextLineCount() const;
     QStringList TextLines(qsizetype first, qsizetype count) const;
 
+    // ---- Where the lines are drawn ----
+
+    // The first screen line of text line `line` as the list draws it, in its viewport's
+    // coordinates. The result list lays its lines out by these, so that both lists draw
+    // line N at one height whatever the scale and the font.
+    struct LinePlace {
+        qreal top = 0;
+        qreal height = 0;
+        qreal baseline = 0;
+        qreal left = 0;
+    };
+    // Nothing for a line the list does not have.
+    std::optional<LinePlace> PlaceOfLine(qsizetype line) const;
+    // The text line at the top of the viewport.
+    qsizetype FirstVisibleLine() const;
+
 signals:
     void Change();
     void Exit();
     void KeyPress(char16_t& key);
 
 protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void insertFromMimeData(const QMimeData* source) override;

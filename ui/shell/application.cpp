@@ -3,6 +3,7 @@
 #include "ui/shell/artwork.h"
 
 #include <QFile>
+#include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QMessageBox>
@@ -14,18 +15,42 @@ namespace {
 
 FailureObserver g_failureObserver;
 
-// The window font (Tahoma) from the system, or from Wine's metric-compatible copy
-// when the system has none; the fixed layout was drawn for it.
+// The window font (Tahoma) from the system; on Linux from Wine's metric-compatible
+// copy when the system has none. The fixed layout was drawn for it. Where neither has
+// it, a sans-serif face of the system stands in, never the serif face that Qt's
+// matching could pick for an unknown name.
 void LoadWindowFonts() {
-    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"))) return;
+    const QString tahoma = QStringLiteral("Tahoma");
+    if (QFontDatabase::hasFamily(tahoma)) return;
+#ifndef Q_OS_WIN
+    // A Linux path means nothing on Windows, and under Wine it names a file on
+    // whichever drive the program was started from.
     for (const char* path : {"/usr/share/wine/fonts/tahoma.ttf", "/usr/share/fonts/truetype/wine/tahoma.ttf"})
-        if (QFile::exists(QString::fromLatin1(path))) {
-            QFontDatabase::addApplicationFont(QString::fromLatin1(path));
-            break;
-        }
+        if (QFile::exists(QString::fromLatin1(path)) &&
+            QFontDatabase::addApplicationFont(QString::fromLatin1(path)) >= 0)
+            return;
+#endif
+    QFont::insertSubstitutions(tahoma, WindowFontSubstitutes(QFontDatabase::families()));
 }
 
 } // namespace
+
+QStringList WindowFontSubstitutes(const QStringList& available) {
+    // Tahoma is narrow: the faces nearest its widths come first, the wide ones last.
+    static const char* const kSansFaces[] = {"Microsoft Sans Serif", "Segoe UI", "Arial",
+                                             "Liberation Sans",      "Arimo",    "Noto Sans",
+                                             "DejaVu Sans",          "Verdana"};
+    QStringList substitutes;
+    for (const char* face : kSansFaces) {
+        const QString name = QString::fromLatin1(face);
+        if (available.contains(name, Qt::CaseInsensitive)) substitutes.append(name);
+    }
+    QFont sans;
+    sans.setStyleHint(QFont::SansSerif);
+    const QString system = sans.defaultFamily();
+    if (!system.isEmpty() && !substitutes.contains(system, Qt::CaseInsensitive)) substitutes.append(system);
+    return substitutes;
+}
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // Resources of a static library are registered only when asked for.

@@ -16,6 +16,11 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// The faces that stand in for the window's font, Tahoma, where the system has none:
+// the sans-serif faces among `available`, the closest to Tahoma's widths first, then
+// the system's own sans-serif face. Never a serif face, which would cut the captions.
+QStringList WindowFontSubstitutes(const QStringList& available);
+
 // Reports a failure that no handler caught.
 void ShowFailure(const QString& text);
 

@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -69,6 +70,19 @@ std::optional<tariff::Money> ReadClaim(const QString& text) {
                                                  static_cast<size_t>(text.size())));
 }
 
+// A style sizes a button to its caption's measured width and a few pixels more. Where
+// the text is drawn wider than measured (Windows' hinting at 125 % and 150 %, a
+// stand-in font) the caption is cut: each side gets a line's height of room instead,
+// and a third of it above and below.
+void GiveRoomAroundCaption(QPushButton& button) {
+    const QFontMetricsF metrics(button.font());
+    const qreal room = metrics.height();
+    const int width = static_cast<int>(std::ceil(metrics.horizontalAdvance(button.text()) + 2 * room));
+    const int height = static_cast<int>(std::ceil(metrics.height() * 5 / 3));
+    button.setMinimumSize(std::max(width, button.minimumSizeHint().width()),
+                          std::max(height, button.minimumSizeHint().height()));
+}
+
 } // namespace
 
 const QString TClaimCalculationWindow::kDefaultPdfName = QStringLiteral("Расчет госпошлины.pdf");
@@ -91,6 +105,7 @@ TClaimCalculationWindow::TClaimCalculationWindow(QWidget* parent) : QDialog(pare
         auto* b = new QPushButton(caption, this);
         b->setObjectName(QString::fromLatin1(name));
         b->setAutoDefault(false);
+        GiveRoomAroundCaption(*b);
         return b;
     };
     copyButton_ = button("CopyButton", QStringLiteral("Копировать"));

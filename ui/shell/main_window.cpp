@@ -89,6 +89,9 @@ void TForm1::SetUpWindow() {
     QPalette resultPalette = P1_MassResult_Memo->palette();
     resultPalette.setColor(QPalette::Base, palette().color(QPalette::Window));
     P1_MassResult_Memo->setPalette(resultPalette);
+    // A duty beside the wrong claim would pass for a right one: the results stand line
+    // for line beside the claims and scroll with them.
+    P1_MassResult_Memo->FollowLines(P1_MassCalc_Memo);
     SetTextColour(CorrectCourtOptionFor500, QColor(128, 128, 128));
 
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
