@@ -1,5 +1,6 @@
 // What the window shows when it opens.
 
+#include <QFont>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -111,11 +112,15 @@ TEST(WindowFont, StandInsAreTheSystemsSansSerifFaces) {
         {{"Times New Roman", "Courier New"}, {}},
         {{"dejavu sans", "Noto Serif"}, {"DejaVu Sans"}},
     };
+    // With none of the known faces, the system's own sans-serif face still stands in, where
+    // the platform names one (the off-screen platform on Windows names none).
+    QFont sans;
+    sans.setStyleHint(QFont::SansSerif);
+    const qsizetype fromTheSystem = sans.defaultFamily().isEmpty() ? 0 : 1;
     for (const Case& c : cases) {
         const QStringList standIns = WindowFontSubstitutes(c.available);
         const std::string given = c.available.join(u", ").toStdString();
-        // With none of the known faces, the system's own sans-serif face still stands in.
-        ASSERT_GE(standIns.size(), std::max<qsizetype>(1, c.first.size())) << given;
+        ASSERT_GE(standIns.size(), std::max<qsizetype>(fromTheSystem, c.first.size())) << given;
         EXPECT_EQ(standIns.mid(0, c.first.size()), c.first) << given;
         for (const QString& face : standIns) {
             EXPECT_FALSE(face.contains(QStringLiteral("Serif")) && !face.contains(QStringLiteral("Sans")))

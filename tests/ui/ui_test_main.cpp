@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QtGlobal>
 
@@ -10,6 +11,12 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_WIN
+    // The offscreen platform reads its fonts from one folder, Qt's own unless told; the
+    // system's, so that the window is drawn in the faces Windows gives it on screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
+        qputenv("QT_QPA_FONTDIR", QDir(qEnvironmentVariable("WINDIR")).filePath(QStringLiteral("Fonts")).toUtf8());
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     // A fractional scale (QT_SCALE_FACTOR 1.25, 1.5) stays fractional, as on a user's
     // screen, instead of being rounded to a whole one.
