@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     // The offscreen platform reads its fonts from one folder, Qt's own unless told; the
     // system's, so that the window is drawn in the faces Windows gives it on screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_FONTDIR"))
-        qputenv("QT_QPA_FONTDIR", QDir(qEnvironmentVariable("WINDIR")).filePath(QStringLiteral("Fonts")).toUtf8());
+        qputenv("QT_QPA_FONTDIR",
+                QDir(qEnvironmentVariable("WINDIR")).filePath(QStringLiteral("Fonts")).toUtf8());
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     // A fractional scale (QT_SCALE_FACTOR 1.25, 1.5) stays fractional, as on a user's
