@@ -160,7 +160,7 @@ protected:
 // The suite sees the scale it was started for: a scale that did not reach the window
 // would leave the fractional cases untried.
 TEST_F(ListsAtScale, WindowIsDrawnAtTheScaleAsked) {
-    const QByteArray asked = qgetenv("QT_SCALE_FACTOR");
+    const QByteArray asked = qgetenv("STAVRON_TEST_SCALE");
     EXPECT_DOUBLE_EQ(scale(), asked.isEmpty() ? 1.0 : asked.toDouble());
 }
 

@@ -11,6 +11,10 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The scale a suite runs at comes under a name of ours: Wine does not hand variables
+    // named QT_* to a Windows program.
+    if (!qEnvironmentVariableIsEmpty("STAVRON_TEST_SCALE"))
+        qputenv("QT_SCALE_FACTOR", qgetenv("STAVRON_TEST_SCALE"));
 #ifdef Q_OS_WIN
     // The offscreen platform reads its fonts from one folder, Qt's own unless told; the
     // system's, so that the window is drawn in the faces Windows gives it on screen.
