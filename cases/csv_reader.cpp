@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 namespace cases {
@@ -15,13 +16,15 @@ constexpr char kDelimiters[] = {';', '\t', ','}; // the order breaks a tie in th
 
 CsvReader::CsvReader(const QString& path) : path_(path), file_(path) {
     if (!file_.open(QIODevice::ReadOnly))
-        throw CaseFileError(QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file_.errorString()));
+        throw CaseFileError(
+            QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file_.errorString()));
     size_ = file_.size();
     Fill(kChunk);
     if (buffer_.isEmpty()) throw CaseFileError(QStringLiteral("Файл «%1» пуст.").arg(path));
     if (buffer_.contains('\0'))
         throw CaseFileError(
-            QStringLiteral("Файл «%1» — не таблица CSV: в нём есть нулевые байты, как в двоичном файле.").arg(path));
+            QStringLiteral("Файл «%1» — не таблица CSV: в нём есть нулевые байты, как в двоичном файле.")
+                .arg(path));
     format_.encoding = DetectEncoding(buffer_, atEnd_);
     if (format_.encoding == TextEncoding::Utf8WithBom) pos_ = 3;
     DetectDelimiterAndLineEnd();
@@ -56,14 +59,18 @@ bool CsvReader::Fill(qsizetype atLeast) {
     return false;
 }
 
+// Whether `c` separates fields; while the header is scanned (no delimiter chosen yet) every
+// candidate does.
+bool CsvReader::IsDelimiter(char c) const {
+    return format_.delimiter == '\0' ? (c == ';' || c == ',' || c == '\t') : c == format_.delimiter;
+}
+
 // The end of the record that begins at pos_: the index of its line break, or the end of the
 // buffer at the end of the file; -1 where the buffer holds too little to tell. The scan state is
 // kept in the arguments so that a refill goes on where the scan stopped.
-qsizetype CsvReader::RecordEnd(qsizetype& i, bool& inQuotes, bool& fieldStart) {
+qsizetype CsvReader::RecordEnd(qsizetype& i, bool& inQuotes) {
     const char* data = buffer_.constData();
     const qsizetype size = buffer_.size();
-    const char delimiter = format_.delimiter;
-    const bool anyDelimiter = delimiter == '\0';
     while (i < size) {
         if (inQuotes) {
             const void* quote = std::memchr(data + i, '"', static_cast<std::size_t>(size - i));
@@ -77,28 +84,28 @@ qsizetype CsvReader::RecordEnd(qsizetype& i, bool& inQuotes, bool& fieldStart) {
                 i += 2;
             } else {
                 inQuotes = false;
-                fieldStart = false;
                 ++i;
             }
             continue;
         }
+        // Outside quotes only a line break or a quote matters.
+        while (i < size && data[i] != '"' && data[i] != '\n' && data[i] != '\r') ++i;
+        if (i >= size) break;
         const char c = data[i];
         if (c == '\n') return i;
         if (c == '\r') {
             if (i + 1 >= size && !atEnd_) return -1; // CR LF split between two chunks
             return i;
         }
-        if (c == '"' && fieldStart) {
-            inQuotes = true;
-            fieldStart = false;
-        } else {
-            fieldStart = anyDelimiter ? (c == ';' || c == ',' || c == '\t') : c == delimiter;
-        }
+        // A quote opens a quoted field only as the field's first byte; elsewhere it is text. The
+        // byte before it is still in the buffer: the record begun is never dropped from it.
+        if (i == pos_ || IsDelimiter(data[i - 1])) inQuotes = true;
         ++i;
     }
     if (!atEnd_) return -1;
     if (inQuotes)
-        Fail(QStringLiteral("Строка %1: кавычка, открытая в этой записи, не закрыта до конца файла.").arg(nextLine_));
+        Fail(QStringLiteral("Строка %1: кавычка, открытая в этой записи, не закрыта до конца файла.")
+                 .arg(nextLine_));
     return size;
 }
 
@@ -114,9 +121,9 @@ void CsvReader::DetectDelimiterAndLineEnd() {
     pos_ = start;
     format_.delimiter = '\0'; // any candidate separates fields while the header is scanned
     qsizetype i = start;
-    bool inQuotes = false, fieldStart = true;
+    bool inQuotes = false;
     qsizetype end;
-    while ((end = RecordEnd(i, inQuotes, fieldStart)) < 0) {
+    while ((end = RecordEnd(i, inQuotes)) < 0) {
         if (i - pos_ > kMaxRecordBytes)
             Fail(QStringLiteral("Первая строка файла длиннее %1 МБ%2.")
                      .arg(kMaxRecordBytes >> 20)
@@ -176,10 +183,10 @@ bool CsvReader::ReadRow(Row& row) {
     }
 
     qsizetype i = pos_;
-    bool inQuotes = false, fieldStart = true;
+    bool inQuotes = false;
     qsizetype end;
     line_ = nextLine_;
-    while ((end = RecordEnd(i, inQuotes, fieldStart)) < 0) {
+    while ((end = RecordEnd(i, inQuotes)) < 0) {
         if (i - pos_ > kMaxRecordBytes)
             Fail(QStringLiteral("Строка %1: запись длиннее %2 МБ%3.")
                      .arg(line_)
@@ -202,17 +209,18 @@ bool CsvReader::ReadRow(Row& row) {
 
     if (format_.encoding == TextEncoding::Windows1251 &&
         LooksLikeUtf8Cyrillic(QByteArrayView(data + pos_, end - pos_)))
-        Fail(QStringLiteral("Строка %1 записана в UTF-8, а файл — в Windows-1251 (в файле смешаны кодировки): "
-                            "сохраните таблицу в одной кодировке.")
-                 .arg(line_));
+        Fail(
+            QStringLiteral("Строка %1 записана в UTF-8, а файл — в Windows-1251 (в файле смешаны кодировки): "
+                           "сохраните таблицу в одной кодировке.")
+                .arg(line_));
 
     const char delimiter = format_.delimiter;
-    QByteArray unquoted;
+    QByteArray& unquoted = unquoted_;
     qsizetype k = pos_;
     for (;;) {
         const qsizetype begin = k;
         bool quoted = false;
-        unquoted.clear();
+        unquoted.resize(0); // keeps its buffer
         if (k < end && data[k] == '"') {
             quoted = true;
             ++k;
@@ -235,7 +243,8 @@ bool CsvReader::ReadRow(Row& row) {
         }
         // Unquoted bytes, or what stands after a closing quote before the delimiter: kept too.
         const qsizetype rest = k;
-        const void* d = k < end ? std::memchr(data + k, delimiter, static_cast<std::size_t>(end - k)) : nullptr;
+        const void* d =
+            k < end ? std::memchr(data + k, delimiter, static_cast<std::size_t>(end - k)) : nullptr;
         k = d == nullptr ? end : static_cast<const char*>(d) - data;
         if (k - begin > kMaxCellBytes)
             Fail(QStringLiteral("Строка %1, столбец %2: ячейка длиннее %3 МБ.")
@@ -268,8 +277,7 @@ bool CsvReader::ReadRow(Row& row) {
     }
 
     // Lines of the file this record took, for the messages that name a line.
-    for (qsizetype n = pos_; n < end; ++n)
-        if (data[n] == '\n') ++nextLine_;
+    nextLine_ += std::count(data + pos_, data + end, '\n');
     pos_ = end;
     if (pos_ < buffer_.size()) {
         ++nextLine_;

@@ -32,7 +32,8 @@ public:
 
 private:
     bool Fill(qsizetype atLeast);
-    qsizetype RecordEnd(qsizetype& scanFrom, bool& inQuotes, bool& fieldStart);
+    bool IsDelimiter(char c) const;
+    qsizetype RecordEnd(qsizetype& scanFrom, bool& inQuotes);
     void DetectDelimiterAndLineEnd();
     [[noreturn]] void Fail(const QString& message) const;
 
@@ -47,6 +48,7 @@ private:
     qint64 line_ = 0;
     qint64 nextLine_ = 1;
     CsvFormat format_;
+    QByteArray unquoted_; // a quoted field's text, its buffer kept from row to row
 };
 
 } // namespace cases

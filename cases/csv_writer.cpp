@@ -8,10 +8,10 @@ constexpr qsizetype kFlushAt = 1 << 20;
 
 // An amount as ASCII digits, a minus and a comma: the same bytes in every encoding we write, so
 // it goes straight into the output; quoted only where the comma is the delimiter.
-void AppendAmount(QByteArray& out, const QString& text, char delimiter) {
-    const bool quote = delimiter == ',' && text.contains(QLatin1Char(','));
+void AppendAmount(QByteArray& out, QByteArrayView text, char delimiter) {
+    const bool quote = delimiter == ',' && text.contains(',');
     if (quote) out += '"';
-    out += text.toLatin1();
+    out += text;
     if (quote) out += '"';
 }
 
@@ -36,9 +36,11 @@ QString CellText(const Cell& cell) {
 
 } // namespace
 
-CsvWriter::CsvWriter(const QString& path, const CsvFormat& format) : path_(path), file_(path), format_(format) {
+CsvWriter::CsvWriter(const QString& path, const CsvFormat& format)
+    : path_(path), file_(path), format_(format) {
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw CaseFileError(QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
+        throw CaseFileError(
+            QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
     out_.reserve(kFlushAt + (64 << 10));
     out_ += ByteOrderMark(format_.encoding);
 }
@@ -52,7 +54,8 @@ QByteArray CsvWriter::Field(const QString& text, const CsvFormat& format) {
             value.prepend(QLatin1Char('\''));
     }
     QByteArray bytes = Encode(value, format.encoding);
-    if (bytes.contains(format.delimiter) || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n')) {
+    if (bytes.contains(format.delimiter) || bytes.contains('"') || bytes.contains('\r') ||
+        bytes.contains('\n')) {
         bytes.replace("\"", "\"\"");
         bytes.prepend('"');
         bytes.append('"');
@@ -91,9 +94,10 @@ void CsvWriter::WriteRow(const Row& input, const RowResult& result) {
         // A short row is filled up to the header, so the results stand under their titles.
         for (auto i = static_cast<qsizetype>(input.size()); i < width_; ++i) out_ += format_.delimiter;
         out_ += format_.delimiter;
-        if (result.duty) AppendAmount(out_, KopecksText(*result.duty), format_.delimiter);
+        AmountBuffer buffer;
+        if (result.duty) AppendAmount(out_, KopecksBytes(*result.duty, buffer), format_.delimiter);
         out_ += format_.delimiter;
-        if (result.toPay) AppendAmount(out_, RublesText(*result.toPay), format_.delimiter);
+        if (result.toPay) AppendAmount(out_, RublesBytes(*result.toPay, buffer), format_.delimiter);
         out_ += format_.delimiter;
         // A few bases serve every row; each is encoded once.
         auto basis = bases_.constFind(result.basis);
@@ -103,7 +107,7 @@ void CsvWriter::WriteRow(const Row& input, const RowResult& result) {
         }
         out_ += *basis;
         out_ += format_.delimiter;
-        out_ += Field(result.error, format_);
+        if (!result.error.isEmpty()) out_ += Field(result.error, format_);
     }
     out_ += format_.lineEnd;
     if (out_.size() >= kFlushAt) Flush();
@@ -112,17 +116,20 @@ void CsvWriter::WriteRow(const Row& input, const RowResult& result) {
 void CsvWriter::Flush() {
     if (out_.isEmpty()) return;
     if (file_.write(out_) != out_.size())
-        throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+        throw CaseFileError(
+            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
     out_.resize(0); // keeps the buffer for the next rows
 }
 
 void CsvWriter::Finish(const Summary&) {
     Flush();
     if (!file_.flush())
-        throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+        throw CaseFileError(
+            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
     file_.close();
     if (file_.error() != QFileDevice::NoError)
-        throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+        throw CaseFileError(
+            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
 }
 
 } // namespace cases

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 #include "cases/case_pricer.h"
 #include "tariff/tariff.h"
 
@@ -47,7 +50,8 @@ Row TextRow(std::initializer_list<const char*> texts) {
     return row;
 }
 
-TDutyParams Params(Court court, Instance instance, Payer payer, int order, int consumer, Regime regime, Money claim) {
+TDutyParams Params(Court court, Instance instance, Payer payer, int order, int consumer, Regime regime,
+                   Money claim) {
     TDutyParams p;
     p.Court = court;
     p.Instance = instance;
@@ -95,32 +99,39 @@ TEST(CaseColumns, TitlesAreFoundWhateverTheirCaseAndBlanks) {
 TEST(CaseColumns, ColumnsInAnyOrderAmongOthers) {
     const Row header = TextRow({"Должник", "Плательщик", "Комментарий", "СУД", "сумма иска", "Инстанция"});
     const cases::CasePricer pricer(header, TDutyParams{});
-    const cases::RowResult r = pricer.Price(TextRow({"ООО Ромашка", "физ", "-", "АС", "250000", "апелляция"}));
+    const cases::RowResult r =
+        pricer.Price(TextRow({"ООО Ромашка", "физ", "-", "АС", "250000", "апелляция"}));
     ASSERT_TRUE(r.duty) << r.error.toStdString();
-    EXPECT_EQ(*r.duty, tariff::CalcStateDuty(Params(Court::Arbitration, Instance::Appeal, Payer::Individual, 0, 0,
-                                                    Regime::Current, 250000 * kRub)));
+    EXPECT_EQ(*r.duty, tariff::CalcStateDuty(Params(Court::Arbitration, Instance::Appeal, Payer::Individual,
+                                                    0, 0, Regime::Current, 250000 * kRub)));
     EXPECT_TRUE(r.error.isEmpty());
 }
 
 TEST(CaseColumns, AHeaderWithoutAClaimOrWithOneColumnTwiceIsRefused) {
     EXPECT_THROW(cases::CasePricer(TextRow({"Суд", "Инстанция"}), TDutyParams{}), cases::CaseFileError);
-    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Сумма иска"}), TDutyParams{}), cases::CaseFileError);
-    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Суд", "суд"}), TDutyParams{}), cases::CaseFileError);
+    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Сумма иска"}), TDutyParams{}),
+                 cases::CaseFileError);
+    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Суд", "суд"}), TDutyParams{}),
+                 cases::CaseFileError);
 }
 
 // Each spelling against options that say the opposite, so that the cell is what decided.
 TEST(CaseValues, EverySpellingOfEveryColumn) {
     const Money claim = 2000000 * kRub;
-    const TDutyParams general = Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 0);
+    const TDutyParams general =
+        Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 0);
     const TDutyParams arbitration =
         Params(Court::Arbitration, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 0);
-    const TDutyParams appeal = Params(Court::General, Instance::Appeal, Payer::LegalEntity, 0, 0, Regime::Current, 0);
+    const TDutyParams appeal =
+        Params(Court::General, Instance::Appeal, Payer::LegalEntity, 0, 0, Regime::Current, 0);
     const TDutyParams appealIndividual =
         Params(Court::General, Instance::Appeal, Payer::Individual, 0, 0, Regime::Current, 0);
-    const TDutyParams withOrder = Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 0);
+    const TDutyParams withOrder =
+        Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 0);
     const TDutyParams withConsumer =
         Params(Court::General, Instance::First, Payer::LegalEntity, 0, 1, Regime::Current, 0);
-    const TDutyParams previous = Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Previous, 0);
+    const TDutyParams previous =
+        Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Previous, 0);
     struct Case {
         const char* title;
         const char* value;
@@ -230,9 +241,11 @@ TEST(CaseValues, TypedCellsOfASpreadsheet) {
          Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 15000000000)},
         {Typed(Cell::Type::Number, QStringLiteral("250000")), DateCell(QDate(2015, 6, 1)), no,
          Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Previous, 250000 * kRub)},
-        {Typed(Cell::Type::Number, QStringLiteral("250000")), noDate, Typed(Cell::Type::Boolean, QStringLiteral("1")),
+        {Typed(Cell::Type::Number, QStringLiteral("250000")), noDate,
+         Typed(Cell::Type::Boolean, QStringLiteral("1")),
          Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 250000 * kRub)},
-        {Typed(Cell::Type::Number, QStringLiteral("250000")), noDate, Typed(Cell::Type::Number, QStringLiteral("1")),
+        {Typed(Cell::Type::Number, QStringLiteral("250000")), noDate,
+         Typed(Cell::Type::Number, QStringLiteral("1")),
          Params(Court::General, Instance::First, Payer::LegalEntity, 1, 0, Regime::Current, 250000 * kRub)},
     };
     const cases::CasePricer pricer(TextRow({"Цена иска", "Дата подачи", "Судебный приказ"}), TDutyParams{});
@@ -290,7 +303,8 @@ TEST(CaseValues, UnreadableCellsAreRowErrorsNeverDefaults) {
     for (const Claim& c : claims) {
         const cases::RowResult r = pricer.Price(Row{c.cell, Text(QStringLiteral("Иванов"))});
         EXPECT_FALSE(r.duty) << c.quoted;
-        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.quoted))) << c.quoted << ": " << r.error.toStdString();
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.quoted)))
+            << c.quoted << ": " << r.error.toStdString();
     }
 }
 
@@ -341,6 +355,72 @@ TEST(CaseValues, TheBasisCitesEveryRuleThatShapedTheFigure) {
     EXPECT_TRUE(consumer.basis.contains(QStringLiteral("333.36"))) << consumer.basis.toStdString();
     const cases::RowResult plain = pricer.Price(TextRow({"2000000", "нет", "нет"}));
     EXPECT_FALSE(plain.basis.contains(QStringLiteral("333.36"))) << plain.basis.toStdString();
+}
+
+// A row priced among many gets what it gets priced alone: its basis is worked out once for each
+// way of pricing, whatever the claim of the row that came first, so claims that meet a bound (the
+// previous minimum, a cap, the court-order floor, the consumer exemption) and claims that do not
+// must share it, in either order.
+TEST(CaseValues, ARowPricedAmongOthersGetsWhatItGetsAlone) {
+    const Row header = TextRow({"Цена иска", "Суд", "Инстанция", "Плательщик", "Судебный приказ",
+                                "Защита прав потребителей", "Дата подачи"});
+    const char* claims[] = {"0",       "1",       "5000",    "20000",    "100000",      "999999",
+                            "1000000", "1000001", "2000000", "25000000", "100000000000"};
+    std::vector<Row> rows;
+    for (const char* date : {"01.03.2025", "01.06.2015"})
+        for (const char* court : {"общей юрисдикции", "арбитражный"})
+            for (const char* instance : {"первая", "апелляционная", "кассационная", "ВС"})
+                for (const char* payer : {"физ", "юр"})
+                    for (const char* order : {"нет", "да"})
+                        for (const char* consumer : {"нет", "да"})
+                            for (const char* claim : claims)
+                                rows.push_back(
+                                    TextRow({claim, court, instance, payer, order, consumer, date}));
+
+    // Every bound is met somewhere among the rows, or the test proves nothing about it.
+    bool minimum = false, cap = false, floor = false, exempt = false, deducted = false;
+    for (const Row& row : rows) {
+        const cases::CasePricer alone(header, TDutyParams{});
+        const cases::RowResult r = alone.Price(row);
+        if (!r.duty) continue;
+        TDutyParams p;
+        p.Claim = *tariff::ReadMoney(row[0].text.toStdU16String(), u',');
+        p.Court = row[1].text == QStringLiteral("арбитражный") ? Court::Arbitration : Court::General;
+        p.Payer = row[3].text == QStringLiteral("физ") ? Payer::Individual : Payer::LegalEntity;
+        p.CourtOrder = row[4].text == QStringLiteral("да") ? 1 : 0;
+        p.ConsumerProtection = row[5].text == QStringLiteral("да") ? 1 : 0;
+        p.CalcType = row[6].text == QStringLiteral("01.06.2015") ? Regime::Previous : Regime::Current;
+        const tariff::DutyExplanation e = tariff::ExplainDuty(p);
+        minimum = minimum || e.minimum.has_value();
+        cap = cap || e.cap.has_value();
+        floor = floor || e.courtOrderFloor.has_value();
+        exempt = exempt || (e.consumer && e.consumer->exempt);
+        deducted = deducted || (e.consumer && !e.consumer->exempt);
+    }
+    EXPECT_TRUE(minimum && cap && floor && exempt && deducted);
+
+    const cases::CasePricer forward(header, TDutyParams{});
+    const cases::CasePricer backward(header, TDutyParams{});
+    std::vector<cases::RowResult> backwardResults(rows.size());
+    for (std::size_t i = rows.size(); i-- > 0;) backwardResults[i] = backward.Price(rows[i]);
+    int priced = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const cases::CasePricer alone(header, TDutyParams{});
+        const cases::RowResult expected = alone.Price(rows[i]);
+        const std::string row =
+            (rows[i][0].text + QStringLiteral(" ") + rows[i][1].text + QStringLiteral(" ") + rows[i][2].text +
+             QStringLiteral(" ") + rows[i][4].text + QStringLiteral(" ") + rows[i][5].text +
+             QStringLiteral(" ") + rows[i][6].text)
+                .toStdString();
+        for (const cases::RowResult& r : {forward.Price(rows[i]), backwardResults[i]}) {
+            EXPECT_EQ(r.duty, expected.duty) << row;
+            EXPECT_EQ(r.toPay, expected.toPay) << row;
+            EXPECT_EQ(r.basis, expected.basis) << row;
+            EXPECT_EQ(r.error, expected.error) << row;
+        }
+        if (expected.duty) ++priced;
+    }
+    EXPECT_GT(priced, static_cast<int>(rows.size()) / 2);
 }
 
 TEST(CaseValues, ARowOfEmptyCellsHoldsNoCase) {
