@@ -18,15 +18,32 @@ namespace {
 
 using tariff::Money;
 
+// ASCII and the Russian alphabet, of which nearly every cell is made, are told at once; any other
+// character as Qt knows it.
+bool IsBlank(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return u == u' ' || (u >= u'\t' && u <= u'\r');
+    if (u >= u'А' && u <= u'я') return false;
+    return c.isSpace();
+}
+
+// Lower case, ё as е.
+char16_t FoldedChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z') return static_cast<char16_t>(u - u'A' + u'a');
+    if (u < 0x80) return u;
+    if (u >= u'А' && u <= u'Я') return static_cast<char16_t>(u - u'А' + u'а');
+    if (u >= u'а' && u <= u'я') return u;
+    const char16_t lower = c.toLower().unicode();
+    return lower == u'ё' ? u'е' : lower;
+}
+
 // Lower case, without blanks of any kind, ё as е: "Цена  иска", "ЦЕНА ИСКА" and "ценаиска" are one title.
 QString Folded(QStringView text) {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.isSpace()) continue;
-        const QChar lower = c.toLower();
-        out += lower == u'ё' ? QChar(u'е') : lower;
-    }
+    for (const QChar c : text)
+        if (!IsBlank(c)) out += QChar(FoldedChar(c));
     return out;
 }
 
@@ -79,7 +96,7 @@ QString Quoted(const Cell& cell) {
 }
 
 template <typename T> struct Spelling {
-    const char16_t* text;
+    std::u16string_view text;
     T value;
 };
 
@@ -91,22 +108,21 @@ class FoldedValue {
 public:
     explicit FoldedValue(const Cell& cell) {
         for (const QChar c : cell.text) {
-            if (c.isSpace()) continue;
+            if (IsBlank(c)) continue;
             if (size_ == kCapacity) {
                 fits_ = false;
                 return;
             }
-            const QChar lower = c.toLower();
-            chars_[size_++] = lower == u'ё' ? u'е' : lower.unicode();
+            chars_[size_++] = FoldedChar(c);
         }
         if (size_ > 0 && chars_[size_ - 1] == u'.') --size_;
     }
 
     template <typename T, std::size_t N> std::optional<T> Lookup(const Spelling<T> (&spellings)[N]) const {
         if (!fits_) return std::nullopt;
-        const QStringView folded(chars_.data(), static_cast<qsizetype>(size_));
+        const std::u16string_view folded(chars_.data(), size_);
         for (const auto& s : spellings)
-            if (folded == QStringView(s.text)) return s.value;
+            if (folded == s.text) return s.value;
         return std::nullopt;
     }
 

@@ -243,9 +243,7 @@ bool CsvReader::ReadRow(Row& row) {
         }
         // Unquoted bytes, or what stands after a closing quote before the delimiter: kept too.
         const qsizetype rest = k;
-        const void* d =
-            k < end ? std::memchr(data + k, delimiter, static_cast<std::size_t>(end - k)) : nullptr;
-        k = d == nullptr ? end : static_cast<const char*>(d) - data;
+        while (k < end && data[k] != delimiter) ++k; // cells are short: a plain loop beats memchr
         if (k - begin > kMaxCellBytes)
             Fail(QStringLiteral("Строка %1, столбец %2: ячейка длиннее %3 МБ.")
                      .arg(line_)

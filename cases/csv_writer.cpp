@@ -1,19 +1,12 @@
 #include "cases/csv_writer.h"
 
+#include <cstring>
+
 namespace cases {
 
 namespace {
 
 constexpr qsizetype kFlushAt = 1 << 20;
-
-// An amount as ASCII digits, a minus and a comma: the same bytes in every encoding we write, so
-// it goes straight into the output; quoted only where the comma is the delimiter.
-void AppendAmount(QByteArray& out, QByteArrayView text, char delimiter) {
-    const bool quote = delimiter == ',' && text.contains(',');
-    if (quote) out += '"';
-    out += text;
-    if (quote) out += '"';
-}
 
 // A typed cell of another kind of file (no bytes of its own to repeat) in the form a Russian
 // spreadsheet reads back as the same value.
@@ -41,8 +34,8 @@ CsvWriter::CsvWriter(const QString& path, const CsvFormat& format)
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw CaseFileError(
             QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
-    out_.reserve(kFlushAt + (64 << 10));
-    out_ += ByteOrderMark(format_.encoding);
+    out_.resize(kFlushAt + (64 << 10));
+    Put(ByteOrderMark(format_.encoding));
 }
 
 QByteArray CsvWriter::Field(const QString& text, const CsvFormat& format) {
@@ -63,16 +56,25 @@ QByteArray CsvWriter::Field(const QString& text, const CsvFormat& format) {
     return bytes;
 }
 
+// An amount as ASCII digits, a minus and a comma: the same bytes in every encoding we write, so
+// it goes straight into the output.
+void CsvWriter::PutAmount(QByteArrayView text) {
+    const bool quote = format_.delimiter == ',' && text.contains(',');
+    if (quote) Put('"');
+    Put(text);
+    if (quote) Put('"');
+}
+
 void CsvWriter::AppendCells(const Row& row) {
     for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i != 0) out_ += format_.delimiter;
+        if (i != 0) Put(format_.delimiter);
         const Cell& cell = row[i];
         // A cell read from CSV goes back as its bytes, quotes and all; the raw form of an empty
         // field is empty too.
         if (!cell.raw.isEmpty() || cell.type == Cell::Type::Empty)
-            out_ += cell.raw;
+            Put(cell.raw);
         else
-            out_ += Field(CellText(cell), format_);
+            Put(Field(CellText(cell), format_));
     }
 }
 
@@ -80,10 +82,10 @@ void CsvWriter::WriteHeader(const Row& header) {
     AppendCells(header);
     width_ = static_cast<qsizetype>(header.size());
     for (const QString& title : ResultTitles()) {
-        out_ += format_.delimiter;
-        out_ += Field(title, format_);
+        Put(format_.delimiter);
+        Put(Field(title, format_));
     }
-    out_ += format_.lineEnd;
+    Put(format_.lineEnd);
     Flush();
 }
 
@@ -92,33 +94,45 @@ void CsvWriter::WriteRow(const Row& input, const RowResult& result) {
     const bool holdsCase = result.duty || result.toPay || !result.basis.isEmpty() || !result.error.isEmpty();
     if (holdsCase) {
         // A short row is filled up to the header, so the results stand under their titles.
-        for (auto i = static_cast<qsizetype>(input.size()); i < width_; ++i) out_ += format_.delimiter;
-        out_ += format_.delimiter;
+        for (auto i = static_cast<qsizetype>(input.size()); i < width_; ++i) Put(format_.delimiter);
+        Put(format_.delimiter);
         AmountBuffer buffer;
-        if (result.duty) AppendAmount(out_, KopecksBytes(*result.duty, buffer), format_.delimiter);
-        out_ += format_.delimiter;
-        if (result.toPay) AppendAmount(out_, RublesBytes(*result.toPay, buffer), format_.delimiter);
-        out_ += format_.delimiter;
+        if (result.duty) PutAmount(KopecksBytes(*result.duty, buffer));
+        Put(format_.delimiter);
+        if (result.toPay) PutAmount(RublesBytes(*result.toPay, buffer));
+        Put(format_.delimiter);
         // A few bases serve every row; each is encoded once.
         auto basis = bases_.constFind(result.basis);
         if (basis == bases_.constEnd()) {
             if (bases_.size() > 256) bases_.clear();
             basis = bases_.insert(result.basis, Field(result.basis, format_));
         }
-        out_ += *basis;
-        out_ += format_.delimiter;
-        if (!result.error.isEmpty()) out_ += Field(result.error, format_);
+        Put(*basis);
+        Put(format_.delimiter);
+        if (!result.error.isEmpty()) Put(Field(result.error, format_));
     }
-    out_ += format_.lineEnd;
-    if (out_.size() >= kFlushAt) Flush();
+    Put(format_.lineEnd);
+    if (used_ >= kFlushAt) Flush();
+}
+
+void CsvWriter::Put(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return;
+    if (used_ + bytes.size() > out_.size()) out_.resize(qMax(2 * out_.size(), used_ + bytes.size()));
+    std::memcpy(out_.data() + used_, bytes.data(), static_cast<std::size_t>(bytes.size()));
+    used_ += bytes.size();
+}
+
+void CsvWriter::Put(char byte) {
+    if (used_ == out_.size()) out_.resize(2 * out_.size());
+    out_.data()[used_++] = byte;
 }
 
 void CsvWriter::Flush() {
-    if (out_.isEmpty()) return;
-    if (file_.write(out_) != out_.size())
+    if (used_ == 0) return;
+    if (file_.write(out_.constData(), used_) != used_)
         throw CaseFileError(
             QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
-    out_.resize(0); // keeps the buffer for the next rows
+    used_ = 0;
 }
 
 void CsvWriter::Finish(const Summary&) {

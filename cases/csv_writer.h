@@ -29,13 +29,19 @@ public:
 
 private:
     void AppendCells(const Row& row);
+    // Bytes for the file, gathered in out_ and written in large pieces.
+    void Put(QByteArrayView bytes);
+    void Put(char byte);
+    // An amount's ASCII text, quoted only where the comma is the delimiter.
+    void PutAmount(QByteArrayView text);
     void Flush();
 
     QString path_;
     QFile file_;
     CsvFormat format_;
-    QByteArray out_;
-    qsizetype width_ = 0; // the header's number of cells: every row's results start after them
+    QByteArray out_; // room for what is not yet written: its first used_ bytes
+    qsizetype used_ = 0;
+    qsizetype width_ = 0;              // the header's number of cells: every row's results start after them
     QHash<QString, QByteArray> bases_; // the basis texts as written
 };
 

@@ -117,19 +117,30 @@ char32_t CodePoint(const std::uint8_t* p, int length) {
     }
 }
 
+bool StartsWithMark(QByteArrayView bytes) {
+    return bytes.size() >= 3 && bytes[0] == kBom[0] && bytes[1] == kBom[1] && bytes[2] == kBom[2];
+}
+
 // UTF-8 checked and widened in one pass, into the text's own buffer: a cell's text is decoded
 // row after row into the same string, which then never allocates again. No sequence gives more
 // UTF-16 units than it has bytes, so the bytes' count bounds the text.
 bool DecodeUtf8(QByteArrayView bytes, QString& text) {
     // A mark at a cell's start is not part of its text (Qt's own decoding drops it too).
-    if (bytes.startsWith(QByteArrayView(kBom, 3))) bytes = bytes.sliced(3);
+    if (StartsWithMark(bytes)) bytes = bytes.sliced(3);
     text.resize(bytes.size());
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     char16_t* const begin = out;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    for (qsizetype i = 0; i < bytes.size();) {
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
         if (data[i] < 0x80) {
             *out++ = data[i++];
+            continue;
+        }
+        // Two bytes, as every Cyrillic letter: taken here, the rest by the general rule.
+        if (data[i] >= 0xC2 && data[i] <= 0xDF && i + 1 < size && (data[i + 1] & 0xC0) == 0x80) {
+            *out++ = static_cast<char16_t>((data[i] & 0x1Fu) << 6 | (data[i + 1] & 0x3Fu));
+            i += 2;
             continue;
         }
         const int length = SequenceLength(bytes, i);
