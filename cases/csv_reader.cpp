@@ -12,6 +12,19 @@ namespace {
 constexpr qsizetype kChunk = 256 * 1024;
 constexpr char kDelimiters[] = {';', '\t', ','}; // the order breaks a tie in the header's counts
 
+// The first `byte` in data[from, to), or `to` where there is none.
+qsizetype Find(const char* data, qsizetype from, qsizetype to, char byte) {
+    const void* hit = std::memchr(data + from, byte, static_cast<std::size_t>(to - from));
+    return hit != nullptr ? static_cast<const char*>(hit) - data : to;
+}
+
+// The first of three bytes in data[from, to), or `to` where none is there. Each search stops
+// where the one before found its byte.
+qsizetype FirstOf(const char* data, qsizetype from, qsizetype to, char a, char b, char c) {
+    for (const char byte : {a, b, c}) to = Find(data, from, to, byte);
+    return to;
+}
+
 } // namespace
 
 CsvReader::CsvReader(const QString& path) : path_(path), file_(path) {
@@ -89,7 +102,7 @@ qsizetype CsvReader::RecordEnd(qsizetype& i, bool& inQuotes) {
             continue;
         }
         // Outside quotes only a line break or a quote matters.
-        while (i < size && data[i] != '"' && data[i] != '\n' && data[i] != '\r') ++i;
+        i = FirstOf(data, i, size, '\n', '\r', '"');
         if (i >= size) break;
         const char c = data[i];
         if (c == '\n') return i;
@@ -243,7 +256,7 @@ bool CsvReader::ReadRow(Row& row) {
         }
         // Unquoted bytes, or what stands after a closing quote before the delimiter: kept too.
         const qsizetype rest = k;
-        while (k < end && data[k] != delimiter) ++k; // cells are short: a plain loop beats memchr
+        while (k < end && data[k] != delimiter) ++k;
         if (k - begin > kMaxCellBytes)
             Fail(QStringLiteral("Строка %1, столбец %2: ячейка длиннее %3 МБ.")
                      .arg(line_)
@@ -255,7 +268,7 @@ bool CsvReader::ReadRow(Row& row) {
         if (used == row.size()) row.emplace_back();
         Cell& cell = row[used++];
         cell.date = QDate();
-        cell.raw.resize(k - begin);
+        if (cell.raw.size() != k - begin) cell.raw.resize(k - begin); // most cells keep their length
         std::memcpy(cell.raw.data(), data + begin, static_cast<std::size_t>(k - begin));
         bool ok;
         if (quoted) {
@@ -275,7 +288,7 @@ bool CsvReader::ReadRow(Row& row) {
     }
 
     // Lines of the file this record took, for the messages that name a line.
-    nextLine_ += std::count(data + pos_, data + end, '\n');
+    for (qsizetype n = Find(data, pos_, end, '\n'); n < end; n = Find(data, n + 1, end, '\n')) ++nextLine_;
     pos_ = end;
     if (pos_ < buffer_.size()) {
         ++nextLine_;

@@ -65,6 +65,25 @@ void CsvWriter::PutAmount(QByteArrayView text) {
     if (quote) Put('"');
 }
 
+// A few bases serve every row; each is encoded once. The pricer hands out copies of the few texts
+// it has, so a row's basis is nearly always the very string met before: it is looked for by its
+// address first, which cannot have been given to another text while a copy here holds it, and
+// only then by its characters.
+const QByteArray& CsvWriter::BasisField(const QString& basis) {
+    for (const auto& [text, field] : recentBases_)
+        if (text.constData() == basis.constData() && text.size() == basis.size()) return field;
+    auto found = bases_.constFind(basis);
+    if (found == bases_.constEnd()) {
+        if (bases_.size() > 256) {
+            bases_.clear();
+            recentBases_.clear();
+        }
+        found = bases_.insert(basis, Field(basis, format_));
+    }
+    if (recentBases_.size() < kRecentBases) recentBases_.emplace_back(basis, *found);
+    return *found;
+}
+
 void CsvWriter::AppendCells(const Row& row) {
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (i != 0) Put(format_.delimiter);
@@ -101,13 +120,7 @@ void CsvWriter::WriteRow(const Row& input, const RowResult& result) {
         Put(format_.delimiter);
         if (result.toPay) PutAmount(RublesBytes(*result.toPay, buffer));
         Put(format_.delimiter);
-        // A few bases serve every row; each is encoded once.
-        auto basis = bases_.constFind(result.basis);
-        if (basis == bases_.constEnd()) {
-            if (bases_.size() > 256) bases_.clear();
-            basis = bases_.insert(result.basis, Field(result.basis, format_));
-        }
-        Put(*basis);
+        Put(BasisField(result.basis));
         Put(format_.delimiter);
         if (!result.error.isEmpty()) Put(Field(result.error, format_));
     }

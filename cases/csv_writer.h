@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 #include "cases/csv_format.h"
 #include "cases/table.h"
 
@@ -41,8 +44,11 @@ private:
     CsvFormat format_;
     QByteArray out_; // room for what is not yet written: its first used_ bytes
     qsizetype used_ = 0;
-    qsizetype width_ = 0;              // the header's number of cells: every row's results start after them
+    qsizetype width_ = 0; // the header's number of cells: every row's results start after them
+    const QByteArray& BasisField(const QString& basis);
     QHash<QString, QByteArray> bases_; // the basis texts as written
+    static constexpr std::size_t kRecentBases = 64;
+    std::vector<std::pair<QString, QByteArray>> recentBases_; // the same, found by the text's address
 };
 
 } // namespace cases
