@@ -25,6 +25,27 @@ qsizetype FirstOf(const char* data, qsizetype from, qsizetype to, char a, char b
     return to;
 }
 
+// The end of the field that begins at `begin`: the delimiter after it, or the record's end. A
+// field that begins with a quote runs to its closing quote first, delimiters and all.
+qsizetype FieldEnd(const char* data, qsizetype begin, qsizetype end, char delimiter) {
+    qsizetype k = begin;
+    if (k < end && data[k] == '"') {
+        ++k;
+        for (;;) {
+            k = Find(data, k, end, '"');
+            if (k >= end) return end;
+            ++k;
+            if (k < end && data[k] == '"') {
+                ++k; // a doubled quote inside the field
+                continue;
+            }
+            break;
+        }
+    }
+    while (k < end && data[k] != delimiter) ++k;
+    return k;
+}
+
 } // namespace
 
 CsvReader::CsvReader(const QString& path) : path_(path), file_(path) {
@@ -228,35 +249,10 @@ bool CsvReader::ReadRow(Row& row) {
                 .arg(line_));
 
     const char delimiter = format_.delimiter;
-    QByteArray& unquoted = unquoted_;
     qsizetype k = pos_;
     for (;;) {
         const qsizetype begin = k;
-        bool quoted = false;
-        unquoted.resize(0); // keeps its buffer
-        if (k < end && data[k] == '"') {
-            quoted = true;
-            ++k;
-            for (;;) {
-                const void* q = std::memchr(data + k, '"', static_cast<std::size_t>(end - k));
-                const qsizetype at = q == nullptr ? end : static_cast<const char*>(q) - data;
-                unquoted.append(data + k, at - k);
-                if (at >= end) {
-                    k = end;
-                    break;
-                }
-                if (at + 1 < end && data[at + 1] == '"') {
-                    unquoted += '"';
-                    k = at + 2;
-                    continue;
-                }
-                k = at + 1;
-                break;
-            }
-        }
-        // Unquoted bytes, or what stands after a closing quote before the delimiter: kept too.
-        const qsizetype rest = k;
-        while (k < end && data[k] != delimiter) ++k;
+        k = FieldEnd(data, begin, end, delimiter);
         if (k - begin > kMaxCellBytes)
             Fail(QStringLiteral("Строка %1, столбец %2: ячейка длиннее %3 МБ.")
                      .arg(line_)
@@ -267,22 +263,11 @@ bool CsvReader::ReadRow(Row& row) {
 
         if (used == row.size()) row.emplace_back();
         Cell& cell = row[used++];
-        cell.date = QDate();
-        if (cell.raw.size() != k - begin) cell.raw.resize(k - begin); // most cells keep their length
-        std::memcpy(cell.raw.data(), data + begin, static_cast<std::size_t>(k - begin));
-        bool ok;
-        if (quoted) {
-            unquoted.append(data + rest, k - rest);
-            ok = Decode(unquoted, format_.encoding, cell.text);
-        } else {
-            ok = Decode(QByteArrayView(data + begin, k - begin), format_.encoding, cell.text);
-        }
-        if (!ok)
+        if (!FillCell(cell, QByteArrayView(data + begin, k - begin)))
             Fail(QStringLiteral("Строка %1, столбец %2: байты не в кодировке UTF-8, в которой начат файл "
                                 "(в файле смешаны кодировки).")
                      .arg(line_)
                      .arg(used));
-        cell.type = cell.text.isEmpty() ? Cell::Type::Empty : Cell::Type::Text;
         if (k >= end) break;
         ++k; // past the delimiter; a delimiter at the very end leaves one more empty cell
     }
@@ -295,6 +280,41 @@ bool CsvReader::ReadRow(Row& row) {
         pos_ += (data[pos_] == '\r' && pos_ + 1 < buffer_.size() && data[pos_ + 1] == '\n') ? 2 : 1;
     }
     return true;
+}
+
+// A cell filled from its field's bytes; false where they are not text in the file's encoding.
+bool CsvReader::FillCell(Cell& cell, QByteArrayView raw) {
+    cell.date = QDate();
+    // The same bytes as in the row before give the same text: most columns of a table repeat a
+    // few values, and those cells are neither copied nor decoded again.
+    if (QByteArrayView(cell.raw) == raw) return true;
+    if (cell.raw.size() != raw.size()) cell.raw.resize(raw.size());
+    if (!raw.isEmpty()) std::memcpy(cell.raw.data(), raw.data(), static_cast<std::size_t>(raw.size()));
+    const bool ok = Decode(raw.startsWith('"') ? Unquoted(raw) : raw, format_.encoding, cell.text);
+    cell.type = cell.text.isEmpty() ? Cell::Type::Empty : Cell::Type::Text;
+    return ok;
+}
+
+// The text of a field that begins with a quote: what stands between the quotes with each doubled
+// quote made one, and whatever stands after the closing quote, kept too.
+QByteArrayView CsvReader::Unquoted(QByteArrayView raw) {
+    QByteArray& text = unquoted_;
+    text.resize(0); // keeps its buffer
+    const char* data = raw.data();
+    const qsizetype end = raw.size();
+    qsizetype k = 1;
+    for (;;) {
+        const qsizetype at = Find(data, k, end, '"');
+        text.append(data + k, at - k);
+        if (at >= end) return text;
+        if (at + 1 < end && data[at + 1] == '"') {
+            text += '"';
+            k = at + 2;
+            continue;
+        }
+        text.append(data + at + 1, end - at - 1);
+        return text;
+    }
 }
 
 int CsvReader::Permille() const {

@@ -23,6 +23,8 @@ public:
     // empty, or is not text.
     explicit CsvReader(const QString& path);
 
+    // The row's cells are filled in place, and a cell whose bytes are those it held keeps its
+    // text: a row handed back is to be as the last call left it (or new, or cleared).
     bool ReadRow(Row& row) override;
     int Permille() const override;
 
@@ -35,6 +37,8 @@ private:
     bool IsDelimiter(char c) const;
     qsizetype RecordEnd(qsizetype& scanFrom, bool& inQuotes);
     void DetectDelimiterAndLineEnd();
+    bool FillCell(Cell& cell, QByteArrayView raw);
+    QByteArrayView Unquoted(QByteArrayView raw);
     [[noreturn]] void Fail(const QString& message) const;
 
     QString path_;
