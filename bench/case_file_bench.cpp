@@ -44,11 +44,17 @@ Table& MakeTable(qint64 rows) {
     auto found = tables.find(rows);
     if (found != tables.end()) return found->second;
     Table& t = tables[rows];
-    // The claims for the bare engine are made again only after the memory of a run is measured:
-    // the measured program starts from this process, whose size it would otherwise inherit.
     Generate(t, rows, true);
     t.peakRssKib = PeakRssKib(t);
-    Generate(t, rows, false);
+    return t;
+}
+
+// The same table's claims for the engine alone. They are made only once the memory of every run
+// is measured: the measured program starts from this process, and a child's peak counts what it
+// had before its exec, so it would otherwise inherit this process's size.
+const Table& MakeClaims(qint64 rows) {
+    Table& t = MakeTable(rows);
+    if (t.params.empty()) Generate(t, rows, false);
     return t;
 }
 
@@ -141,7 +147,7 @@ void CaseFile(benchmark::State& state) {
 }
 
 void BareEngine(benchmark::State& state) {
-    const Table& t = MakeTable(state.range(0));
+    const Table& t = MakeClaims(state.range(0));
     for (auto _ : state) {
         tariff::Money total = 0;
         for (const tariff::TDutyParams& p : t.params) total += tariff::CalcStateDuty(p);
@@ -151,7 +157,7 @@ void BareEngine(benchmark::State& state) {
 }
 
 void EngineFromText(benchmark::State& state) {
-    const Table& t = MakeTable(state.range(0));
+    const Table& t = MakeClaims(state.range(0));
     for (auto _ : state) {
         std::size_t written = 0;
         for (std::size_t i = 0; i < t.params.size(); ++i) {

@@ -287,7 +287,10 @@ bool CsvReader::FillCell(Cell& cell, QByteArrayView raw) {
     cell.date = QDate();
     // The same bytes as in the row before give the same text: most columns of a table repeat a
     // few values, and those cells are neither copied nor decoded again.
-    if (QByteArrayView(cell.raw) == raw) return true;
+    if (cell.raw.size() == raw.size() &&
+        (raw.isEmpty() ||
+         std::memcmp(cell.raw.constData(), raw.data(), static_cast<std::size_t>(raw.size())) == 0))
+        return true;
     if (cell.raw.size() != raw.size()) cell.raw.resize(raw.size());
     if (!raw.isEmpty()) std::memcpy(cell.raw.data(), raw.data(), static_cast<std::size_t>(raw.size()));
     const bool ok = Decode(raw.startsWith('"') ? Unquoted(raw) : raw, format_.encoding, cell.text);
