@@ -294,6 +294,8 @@ bool CsvReader::FillCell(Cell& cell, QByteArrayView raw) {
     if (cell.raw.size() != raw.size()) cell.raw.resize(raw.size());
     if (!raw.isEmpty()) std::memcpy(cell.raw.data(), raw.data(), static_cast<std::size_t>(raw.size()));
     const bool ok = Decode(raw.startsWith('"') ? Unquoted(raw) : raw, format_.encoding, cell.text);
+    // Bytes that could not be read leave no text for them to be taken for again.
+    if (!ok) cell.raw.resize(0);
     cell.type = cell.text.isEmpty() ? Cell::Type::Empty : Cell::Type::Text;
     return ok;
 }

@@ -37,17 +37,19 @@ private:
     void Put(char byte);
     // An amount's ASCII text, quoted only where the comma is the delimiter.
     void PutAmount(QByteArrayView text);
+    // A basis text as written.
+    const QByteArray& BasisField(const QString& basis);
     void Flush();
+
+    static constexpr std::size_t kRecentBases = 64;
 
     QString path_;
     QFile file_;
     CsvFormat format_;
     QByteArray out_; // room for what is not yet written: its first used_ bytes
     qsizetype used_ = 0;
-    qsizetype width_ = 0; // the header's number of cells: every row's results start after them
-    const QByteArray& BasisField(const QString& basis);
+    qsizetype width_ = 0;              // the header's number of cells: every row's results start after them
     QHash<QString, QByteArray> bases_; // the basis texts as written
-    static constexpr std::size_t kRecentBases = 64;
     std::vector<std::pair<QString, QByteArray>> recentBases_; // the same, found by the text's address
 };
 
