@@ -1,5 +1,8 @@
-// A table of cases read, priced and written, beside the bare engine pricing the same claims, and
-// the memory a run takes at two sizes of table: it should not grow with the rows.
+// A table of cases read, priced and written, beside two measures of the engine alone on the same
+// claims, and the memory a run takes at two sizes of table: it should not grow with the rows.
+// BareEngine prices records already made; EngineFromText does what the table asks of the engine
+// for each row: read the claim as the file writes it, price it, and write the duty and the sum to
+// pay as text.
 
 #include <benchmark/benchmark.h>
 
@@ -8,8 +11,10 @@
 #include <QString>
 
 #include <cmath>
+#include <cstdlib>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -25,6 +30,7 @@ namespace {
 struct Table {
     QString path;
     std::vector<tariff::TDutyParams> params; // what each row means, for the bare engine
+    std::vector<std::u16string> claims;      // each row's claim as the file writes it
     long peakRssKib = -1;
 };
 
@@ -38,11 +44,17 @@ Table& MakeTable(qint64 rows) {
     auto found = tables.find(rows);
     if (found != tables.end()) return found->second;
     Table& t = tables[rows];
-    // The claims for the bare engine are made again only after the memory of a run is measured:
-    // the measured program starts from this process, whose size it would otherwise inherit.
     Generate(t, rows, true);
     t.peakRssKib = PeakRssKib(t);
-    Generate(t, rows, false);
+    return t;
+}
+
+// The same table's claims for the engine alone. They are made only once the memory of every run
+// is measured: the measured program starts from this process, and a child's peak counts what it
+// had before its exec, so it would otherwise inherit this process's size.
+const Table& MakeClaims(qint64 rows) {
+    Table& t = MakeTable(rows);
+    if (t.params.empty()) Generate(t, rows, false);
     return t;
 }
 
@@ -84,7 +96,11 @@ void Generate(Table& t, qint64 rows, bool writeFile) {
         p.ConsumerProtection = consumer ? 1 : 0;
         const bool current = year * 10000 + month * 100 + day >= 2024'0909;
         p.CalcType = current ? tariff::Regime::Current : tariff::Regime::Previous;
-        if (!writeFile) t.params.push_back(p);
+        if (!writeFile) {
+            t.params.push_back(p);
+            t.claims.push_back(QString::number(kopecks / 100).toStdU16String() + u',' +
+                               QString::number(kopecks % 100).rightJustified(2, u'0').toStdU16String());
+        }
         if (out.size() > (1 << 20)) {
             if (writeFile) file.write(out);
             out.clear();
@@ -131,7 +147,7 @@ void CaseFile(benchmark::State& state) {
 }
 
 void BareEngine(benchmark::State& state) {
-    const Table& t = MakeTable(state.range(0));
+    const Table& t = MakeClaims(state.range(0));
     for (auto _ : state) {
         tariff::Money total = 0;
         for (const tariff::TDutyParams& p : t.params) total += tariff::CalcStateDuty(p);
@@ -140,8 +156,27 @@ void BareEngine(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void EngineFromText(benchmark::State& state) {
+    const Table& t = MakeClaims(state.range(0));
+    for (auto _ : state) {
+        std::size_t written = 0;
+        for (std::size_t i = 0; i < t.params.size(); ++i) {
+            tariff::TDutyParams p = t.params[i];
+            const std::optional<std::u16string> plain = tariff::PlainAmount(t.claims[i], u',');
+            if (!plain) std::abort();
+            p.Claim = tariff::ReadMoney(*plain, u',').value();
+            const tariff::Money duty = tariff::CalcStateDuty(p);
+            written +=
+                tariff::MoneyToStr(duty).size() + tariff::MoneyToStr(tariff::WholeRublesToPay(duty)).size();
+        }
+        benchmark::DoNotOptimize(written);
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 BENCHMARK(CaseFile)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BareEngine)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineFromText)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -2,7 +2,10 @@
 
 #include <QStringList>
 
+#include <cstdint>
 #include <initializer_list>
+#include <string_view>
+#include <utility>
 
 #include "tariff/arith_error.h"
 #include "tariff/duty_explanation.h"
@@ -15,15 +18,32 @@ namespace {
 
 using tariff::Money;
 
+// ASCII and the Russian alphabet, of which nearly every cell is made, are told at once; any other
+// character as Qt knows it.
+bool IsBlank(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return u == u' ' || (u >= u'\t' && u <= u'\r');
+    if (u >= u'А' && u <= u'я') return false;
+    return c.isSpace();
+}
+
+// Lower case, ё as е.
+char16_t FoldedChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z') return static_cast<char16_t>(u - u'A' + u'a');
+    if (u < 0x80) return u;
+    if (u >= u'А' && u <= u'Я') return static_cast<char16_t>(u - u'А' + u'а');
+    if (u >= u'а' && u <= u'я') return u;
+    const char16_t lower = c.toLower().unicode();
+    return lower == u'ё' ? u'е' : lower;
+}
+
 // Lower case, without blanks of any kind, ё as е: "Цена  иска", "ЦЕНА ИСКА" and "ценаиска" are one title.
 QString Folded(QStringView text) {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.isSpace()) continue;
-        const QChar lower = c.toLower();
-        out += lower == u'ё' ? QChar(u'е') : lower;
-    }
+    for (const QChar c : text)
+        if (!IsBlank(c)) out += QChar(FoldedChar(c));
     return out;
 }
 
@@ -67,31 +87,51 @@ QString ColumnName(Column column) {
 
 // A cell as the user would recognise it in a message: its text, shortened where it is long.
 QString Quoted(const Cell& cell) {
-    QString text = cell.type == Cell::Type::Date ? cell.date.toString(QStringLiteral("dd.MM.yyyy")) : cell.text;
+    QString text =
+        cell.type == Cell::Type::Date ? cell.date.toString(QStringLiteral("dd.MM.yyyy")) : cell.text;
     text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     constexpr qsizetype kShown = 60;
     if (text.size() > kShown) text = text.left(kShown) + QStringLiteral("…");
     return QStringLiteral("«") + text + QStringLiteral("»");
 }
 
-// A value as written in a cell, folded as titles are, without a closing full stop ("физ.", "юр.").
-QString FoldedValue(const Cell& cell) {
-    QString v = Folded(cell.text);
-    if (v.endsWith(u'.')) v.chop(1);
-    return v;
-}
-
 template <typename T> struct Spelling {
-    const char16_t* text;
+    std::u16string_view text;
     T value;
 };
 
-template <typename T, std::size_t N>
-std::optional<T> Lookup(const QString& folded, const Spelling<T> (&spellings)[N]) {
-    for (const auto& s : spellings)
-        if (folded == QStringView(s.text)) return s.value;
-    return std::nullopt;
-}
+// A value as written in a cell, folded as titles are, without a closing full stop ("физ.",
+// "юр."). Folded into a buffer of its own rather than a new string: five cells of every row are
+// looked up so. No spelling we know is half as long as the buffer, so a text that does not fit
+// is simply one we do not know.
+class FoldedValue {
+public:
+    explicit FoldedValue(const Cell& cell) {
+        for (const QChar c : cell.text) {
+            if (IsBlank(c)) continue;
+            if (size_ == kCapacity) {
+                fits_ = false;
+                return;
+            }
+            chars_[size_++] = FoldedChar(c);
+        }
+        if (size_ > 0 && chars_[size_ - 1] == u'.') --size_;
+    }
+
+    template <typename T, std::size_t N> std::optional<T> Lookup(const Spelling<T> (&spellings)[N]) const {
+        if (!fits_) return std::nullopt;
+        const std::u16string_view folded(chars_.data(), size_);
+        for (const auto& s : spellings)
+            if (folded == s.text) return s.value;
+        return std::nullopt;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 64;
+    std::array<char16_t, kCapacity> chars_;
+    std::size_t size_ = 0;
+    bool fits_ = true;
+};
 
 constexpr Spelling<tariff::Court> kCourts[] = {
     {u"общейюрисдикции", tariff::Court::General},
@@ -130,8 +170,8 @@ constexpr Spelling<tariff::Payer> kPayers[] = {
 };
 
 constexpr Spelling<bool> kFlags[] = {
-    {u"да", true},  {u"1", true},   {u"+", true},       {u"нет", false},
-    {u"0", false},  {u"-", false},  {u"\u2212", false}, {u"\u2013", false},
+    {u"да", true}, {u"1", true},  {u"+", true},       {u"нет", false},
+    {u"0", false}, {u"-", false}, {u"\u2212", false}, {u"\u2013", false},
 };
 
 // ДД.ММ.ГГГГ, a day or month perhaps of one digit, blanks around; an invalid date where the text
@@ -151,13 +191,33 @@ QDate ReadDate(QStringView text) {
             return {};
         }
     }
-    if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4) return {};
+    if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4)
+        return {};
     return QDate(parts[2], parts[1], parts[0]);
 }
 
 // The day the current tariffs came in, and the first day of the previous ones.
 const QDate kCurrentFrom(2024, 9, 9);
 const QDate kPreviousFrom(2010, 1, 29);
+
+std::u16string_view View(QStringView text) {
+    return {text.utf16(), static_cast<std::size_t>(text.size())};
+}
+
+// A character that is neither blank nor beyond ASCII.
+bool IsAsciiGraphic(QChar c) {
+    return c.unicode() > u' ' && c.unicode() < 0x7F;
+}
+
+// An amount as a person writes it ("1 500 000,00 ₽"). Most cells hold a number the engine reads
+// as it stands ("1500000,00"); PlainAmount gives such a text back unchanged when nothing blank
+// stands around it, so it is read at once, without the copy.
+std::optional<Money> ReadWrittenAmount(QStringView text) {
+    if (!text.isEmpty() && IsAsciiGraphic(text.front()) && IsAsciiGraphic(text.back()))
+        if (const std::optional<Money> value = tariff::ReadMoney(View(text), u','); value) return value;
+    const std::optional<std::u16string> plain = tariff::PlainAmount(View(text), u',');
+    return plain ? tariff::ReadMoney(*plain, u',') : std::nullopt;
+}
 
 class RowReader {
 public:
@@ -190,11 +250,10 @@ public:
         case Cell::Type::Number:
             // A spreadsheet's number, its point as stored: the engine's own reading brings digits
             // past its fourth decimal into Money.
-            value = tariff::ReadMoney(cell->text.toStdU16String(), u'.');
+            value = tariff::ReadMoney(View(cell->text), u'.');
             break;
         case Cell::Type::Text:
-            if (const auto plain = tariff::PlainAmount(cell->text.toStdU16String(), u','))
-                value = tariff::ReadMoney(*plain, u',');
+            value = ReadWrittenAmount(cell->text);
             break;
         case Cell::Type::Date:
         case Cell::Type::Boolean:
@@ -214,7 +273,8 @@ public:
         const Cell* cell = Find(column);
         if (cell == nullptr) return;
         std::optional<T> value;
-        if (cell->type == Cell::Type::Text || cell->type == Cell::Type::Number) value = Lookup(FoldedValue(*cell), spellings);
+        if (cell->type == Cell::Type::Text || cell->type == Cell::Type::Number)
+            value = FoldedValue(*cell).Lookup(spellings);
         if (value) {
             target = *value;
         } else if (cell->type == Cell::Type::Empty) {
@@ -234,9 +294,10 @@ public:
             return false;
         }
         std::optional<bool> value;
-        if (cell->type != Cell::Type::Date) value = Lookup(FoldedValue(*cell), kFlags);
+        if (cell->type != Cell::Type::Date) value = FoldedValue(*cell).Lookup(kFlags);
         if (!value) {
-            Error(QStringLiteral("«%1» не распознано: %2 (ожидается да/нет, 1/0, +/−)").arg(ColumnName(column), Quoted(*cell)));
+            Error(QStringLiteral("«%1» не распознано: %2 (ожидается да/нет, 1/0, +/−)")
+                      .arg(ColumnName(column), Quoted(*cell)));
             return false;
         }
         target = *value ? 1 : 0;
@@ -255,7 +316,8 @@ public:
         if (cell->type == Cell::Type::Empty) {
             Error(QStringLiteral("Не указано: «Дата подачи»"));
         } else if (!date.isValid()) {
-            Error(QStringLiteral("«Дата подачи» не распознана: %1 (ожидается ДД.ММ.ГГГГ)").arg(Quoted(*cell)));
+            Error(
+                QStringLiteral("«Дата подачи» не распознана: %1 (ожидается ДД.ММ.ГГГГ)").arg(Quoted(*cell)));
         } else if (date < kPreviousFrom) {
             Error(QStringLiteral("Дата подачи %1 раньше 29.01.2010: госпошлина по размерам тех лет не "
                                  "рассчитывается")
@@ -289,7 +351,27 @@ QString Basis(const tariff::DutyExplanation& e) {
     return bases.join(QStringLiteral("; "));
 }
 
+// The place of a combination of options among the bases worked out; nothing for a value outside
+// its set, which is worked out every time.
+std::optional<std::size_t> BasisSlot(const tariff::TDutyParams& p) {
+    const auto regime = static_cast<std::uint32_t>(p.CalcType);
+    const auto court = static_cast<std::uint32_t>(p.Court);
+    const auto instance = static_cast<std::uint32_t>(p.Instance);
+    const auto payer = static_cast<std::uint32_t>(p.Payer);
+    if (regime > 1 || court > 1 || instance > 3 || payer > 1) return std::nullopt;
+    const std::uint32_t flags = (p.CourtOrder != 0 ? 2U : 0U) + (p.ConsumerProtection != 0 ? 1U : 0U);
+    return (((regime * 2 + court) * 4 + instance) * 2 + payer) * 4 + flags;
+}
+
 } // namespace
+
+QString CasePricer::BasisOf(const tariff::TDutyParams& p) const {
+    const std::optional<std::size_t> slot = BasisSlot(p);
+    if (slot && bases_[*slot]) return *bases_[*slot];
+    QString basis = Basis(tariff::ExplainDuty(p));
+    if (slot) bases_[*slot] = basis;
+    return basis;
+}
 
 std::optional<Column> ColumnOfTitle(QStringView title) {
     const QString folded = Folded(title);
@@ -314,16 +396,17 @@ CasePricer::CasePricer(const Row& header, const tariff::TDutyParams& options) : 
         int& at = index_[static_cast<std::size_t>(*column)];
         if (at >= 0)
             throw CaseFileError(QStringLiteral("Столбцы «%1» и «%2» оба означают «%3»: оставьте один.")
-                                    .arg(header[static_cast<std::size_t>(at)].text.trimmed(), cell.text.trimmed(),
-                                         ColumnName(*column)));
+                                    .arg(header[static_cast<std::size_t>(at)].text.trimmed(),
+                                         cell.text.trimmed(), ColumnName(*column)));
         at = static_cast<int>(i);
     }
     if (index_[static_cast<std::size_t>(Column::Claim)] < 0) {
         QStringList titles;
         for (const Cell& cell : header) titles << Quoted(cell);
-        throw CaseFileError(QStringLiteral("Не найден столбец «Цена иска» (или «Сумма иска», «Сумма требований») "
-                                           "в строке заголовка: %1.")
-                                .arg(titles.join(QStringLiteral(", "))));
+        throw CaseFileError(
+            QStringLiteral("Не найден столбец «Цена иска» (или «Сумма иска», «Сумма требований») "
+                           "в строке заголовка: %1.")
+                .arg(titles.join(QStringLiteral(", "))));
     }
 }
 
@@ -333,7 +416,8 @@ RowResult CasePricer::Price(const Row& row) const {
     RowReader reader(row, index_);
     tariff::TDutyParams p = options_;
     reader.Claim(p.Claim);
-    reader.Choice(Column::Court, p.Court, kCourts, "«общей юрисдикции», «СОЮ», «мировой», «арбитражный» или «АС»");
+    reader.Choice(Column::Court, p.Court, kCourts,
+                  "«общей юрисдикции», «СОЮ», «мировой», «арбитражный» или «АС»");
     reader.Choice(Column::Instance, p.Instance, kInstances,
                   "«первая», «апелляционная», «кассационная» или «ВС»");
     reader.Choice(Column::Payer, p.Payer, kPayers, "«физическое лицо» или «юридическое лицо»");
@@ -343,7 +427,8 @@ RowResult CasePricer::Price(const Row& row) const {
     if (p.Court == tariff::Court::Arbitration) {
         // The rule belongs to the general courts; a row that asks for it in an arbitration court
         // contradicts itself, while the run's own option simply does not apply there.
-        if (consumerSaid) reader.Error(QStringLiteral("защита прав потребителей не применяется в арбитражном суде"));
+        if (consumerSaid)
+            reader.Error(QStringLiteral("защита прав потребителей не применяется в арбитражном суде"));
         p.ConsumerProtection = 0;
     }
     if (reader.Failed()) {
@@ -351,14 +436,19 @@ RowResult CasePricer::Price(const Row& row) const {
         return result;
     }
     try {
-        const tariff::DutyExplanation e = tariff::ExplainDuty(p);
-        const Money toPay = tariff::WholeRublesToPay(e.beforeRounding);
-        result.duty = e.duty;
+        QString basis = BasisOf(p);
+        // The sum to pay is the exact amount rounded once to whole rubles, not the kopeck duty
+        // rounded again.
+        const Money exact = tariff::CalcStateDutyBeforeRounding(p);
+        const Money duty = tariff::RoundToKopecks(exact);
+        const Money toPay = tariff::WholeRublesToPay(exact);
+        result.duty = duty;
         result.toPay = toPay;
-        result.basis = Basis(e);
+        result.basis = std::move(basis);
     } catch (const tariff::ArithError&) {
-        result.error = QStringLiteral("Цена иска вне пределов расчета: %1")
-                           .arg(Quoted(row[static_cast<std::size_t>(index_[static_cast<std::size_t>(Column::Claim)])]));
+        result.error =
+            QStringLiteral("Цена иска вне пределов расчета: %1")
+                .arg(Quoted(row[static_cast<std::size_t>(index_[static_cast<std::size_t>(Column::Claim)])]));
     }
     return result;
 }

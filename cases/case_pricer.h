@@ -35,8 +35,20 @@ public:
     RowResult Price(const Row& row) const;
 
 private:
+    // Combinations of regime, court, instance, payer and the two flags: the ways a row can be
+    // priced but for its claim.
+    static constexpr std::size_t kBasisSlots = 2 * 2 * 4 * 2 * 4;
+
+    // The legal basis of a row's duty. It depends on the options the row is priced with, never on
+    // its claim (a bound of a scale is cited with the scale, the court-order floor with the
+    // court-order rule), so each combination is worked out from the first row that has it. Throws
+    // tariff::ArithError where that row's claim cannot be priced.
+    QString BasisOf(const tariff::TDutyParams& p) const;
+
     std::array<int, kColumnCount> index_{}; // -1 where the table lacks the column
     tariff::TDutyParams options_;
+    // Filled as rows come: a pricer serves one run, on one thread.
+    mutable std::array<std::optional<QString>, kBasisSlots> bases_;
 };
 
 } // namespace cases

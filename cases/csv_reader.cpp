@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstring>
 
 namespace cases {
@@ -11,17 +12,53 @@ namespace {
 constexpr qsizetype kChunk = 256 * 1024;
 constexpr char kDelimiters[] = {';', '\t', ','}; // the order breaks a tie in the header's counts
 
+// The first `byte` in data[from, to), or `to` where there is none.
+qsizetype Find(const char* data, qsizetype from, qsizetype to, char byte) {
+    const void* hit = std::memchr(data + from, byte, static_cast<std::size_t>(to - from));
+    return hit != nullptr ? static_cast<const char*>(hit) - data : to;
+}
+
+// The first of three bytes in data[from, to), or `to` where none is there. Each search stops
+// where the one before found its byte.
+qsizetype FirstOf(const char* data, qsizetype from, qsizetype to, char a, char b, char c) {
+    for (const char byte : {a, b, c}) to = Find(data, from, to, byte);
+    return to;
+}
+
+// The end of the field that begins at `begin`: the delimiter after it, or the record's end. A
+// field that begins with a quote runs to its closing quote first, delimiters and all.
+qsizetype FieldEnd(const char* data, qsizetype begin, qsizetype end, char delimiter) {
+    qsizetype k = begin;
+    if (k < end && data[k] == '"') {
+        ++k;
+        for (;;) {
+            k = Find(data, k, end, '"');
+            if (k >= end) return end;
+            ++k;
+            if (k < end && data[k] == '"') {
+                ++k; // a doubled quote inside the field
+                continue;
+            }
+            break;
+        }
+    }
+    while (k < end && data[k] != delimiter) ++k;
+    return k;
+}
+
 } // namespace
 
 CsvReader::CsvReader(const QString& path) : path_(path), file_(path) {
     if (!file_.open(QIODevice::ReadOnly))
-        throw CaseFileError(QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file_.errorString()));
+        throw CaseFileError(
+            QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file_.errorString()));
     size_ = file_.size();
     Fill(kChunk);
     if (buffer_.isEmpty()) throw CaseFileError(QStringLiteral("Файл «%1» пуст.").arg(path));
     if (buffer_.contains('\0'))
         throw CaseFileError(
-            QStringLiteral("Файл «%1» — не таблица CSV: в нём есть нулевые байты, как в двоичном файле.").arg(path));
+            QStringLiteral("Файл «%1» — не таблица CSV: в нём есть нулевые байты, как в двоичном файле.")
+                .arg(path));
     format_.encoding = DetectEncoding(buffer_, atEnd_);
     if (format_.encoding == TextEncoding::Utf8WithBom) pos_ = 3;
     DetectDelimiterAndLineEnd();
@@ -56,14 +93,18 @@ bool CsvReader::Fill(qsizetype atLeast) {
     return false;
 }
 
+// Whether `c` separates fields; while the header is scanned (no delimiter chosen yet) every
+// candidate does.
+bool CsvReader::IsDelimiter(char c) const {
+    return format_.delimiter == '\0' ? (c == ';' || c == ',' || c == '\t') : c == format_.delimiter;
+}
+
 // The end of the record that begins at pos_: the index of its line break, or the end of the
 // buffer at the end of the file; -1 where the buffer holds too little to tell. The scan state is
 // kept in the arguments so that a refill goes on where the scan stopped.
-qsizetype CsvReader::RecordEnd(qsizetype& i, bool& inQuotes, bool& fieldStart) {
+qsizetype CsvReader::RecordEnd(qsizetype& i, bool& inQuotes) {
     const char* data = buffer_.constData();
     const qsizetype size = buffer_.size();
-    const char delimiter = format_.delimiter;
-    const bool anyDelimiter = delimiter == '\0';
     while (i < size) {
         if (inQuotes) {
             const void* quote = std::memchr(data + i, '"', static_cast<std::size_t>(size - i));
@@ -77,28 +118,28 @@ qsizetype CsvReader::RecordEnd(qsizetype& i, bool& inQuotes, bool& fieldStart) {
                 i += 2;
             } else {
                 inQuotes = false;
-                fieldStart = false;
                 ++i;
             }
             continue;
         }
+        // Outside quotes only a line break or a quote matters.
+        i = FirstOf(data, i, size, '\n', '\r', '"');
+        if (i >= size) break;
         const char c = data[i];
         if (c == '\n') return i;
         if (c == '\r') {
             if (i + 1 >= size && !atEnd_) return -1; // CR LF split between two chunks
             return i;
         }
-        if (c == '"' && fieldStart) {
-            inQuotes = true;
-            fieldStart = false;
-        } else {
-            fieldStart = anyDelimiter ? (c == ';' || c == ',' || c == '\t') : c == delimiter;
-        }
+        // A quote opens a quoted field only as the field's first byte; elsewhere it is text. The
+        // byte before it is still in the buffer: the record begun is never dropped from it.
+        if (i == pos_ || IsDelimiter(data[i - 1])) inQuotes = true;
         ++i;
     }
     if (!atEnd_) return -1;
     if (inQuotes)
-        Fail(QStringLiteral("Строка %1: кавычка, открытая в этой записи, не закрыта до конца файла.").arg(nextLine_));
+        Fail(QStringLiteral("Строка %1: кавычка, открытая в этой записи, не закрыта до конца файла.")
+                 .arg(nextLine_));
     return size;
 }
 
@@ -114,9 +155,9 @@ void CsvReader::DetectDelimiterAndLineEnd() {
     pos_ = start;
     format_.delimiter = '\0'; // any candidate separates fields while the header is scanned
     qsizetype i = start;
-    bool inQuotes = false, fieldStart = true;
+    bool inQuotes = false;
     qsizetype end;
-    while ((end = RecordEnd(i, inQuotes, fieldStart)) < 0) {
+    while ((end = RecordEnd(i, inQuotes)) < 0) {
         if (i - pos_ > kMaxRecordBytes)
             Fail(QStringLiteral("Первая строка файла длиннее %1 МБ%2.")
                      .arg(kMaxRecordBytes >> 20)
@@ -176,10 +217,10 @@ bool CsvReader::ReadRow(Row& row) {
     }
 
     qsizetype i = pos_;
-    bool inQuotes = false, fieldStart = true;
+    bool inQuotes = false;
     qsizetype end;
     line_ = nextLine_;
-    while ((end = RecordEnd(i, inQuotes, fieldStart)) < 0) {
+    while ((end = RecordEnd(i, inQuotes)) < 0) {
         if (i - pos_ > kMaxRecordBytes)
             Fail(QStringLiteral("Строка %1: запись длиннее %2 МБ%3.")
                      .arg(line_)
@@ -202,41 +243,16 @@ bool CsvReader::ReadRow(Row& row) {
 
     if (format_.encoding == TextEncoding::Windows1251 &&
         LooksLikeUtf8Cyrillic(QByteArrayView(data + pos_, end - pos_)))
-        Fail(QStringLiteral("Строка %1 записана в UTF-8, а файл — в Windows-1251 (в файле смешаны кодировки): "
-                            "сохраните таблицу в одной кодировке.")
-                 .arg(line_));
+        Fail(
+            QStringLiteral("Строка %1 записана в UTF-8, а файл — в Windows-1251 (в файле смешаны кодировки): "
+                           "сохраните таблицу в одной кодировке.")
+                .arg(line_));
 
     const char delimiter = format_.delimiter;
-    QByteArray unquoted;
     qsizetype k = pos_;
     for (;;) {
         const qsizetype begin = k;
-        bool quoted = false;
-        unquoted.clear();
-        if (k < end && data[k] == '"') {
-            quoted = true;
-            ++k;
-            for (;;) {
-                const void* q = std::memchr(data + k, '"', static_cast<std::size_t>(end - k));
-                const qsizetype at = q == nullptr ? end : static_cast<const char*>(q) - data;
-                unquoted.append(data + k, at - k);
-                if (at >= end) {
-                    k = end;
-                    break;
-                }
-                if (at + 1 < end && data[at + 1] == '"') {
-                    unquoted += '"';
-                    k = at + 2;
-                    continue;
-                }
-                k = at + 1;
-                break;
-            }
-        }
-        // Unquoted bytes, or what stands after a closing quote before the delimiter: kept too.
-        const qsizetype rest = k;
-        const void* d = k < end ? std::memchr(data + k, delimiter, static_cast<std::size_t>(end - k)) : nullptr;
-        k = d == nullptr ? end : static_cast<const char*>(d) - data;
+        k = FieldEnd(data, begin, end, delimiter);
         if (k - begin > kMaxCellBytes)
             Fail(QStringLiteral("Строка %1, столбец %2: ячейка длиннее %3 МБ.")
                      .arg(line_)
@@ -247,35 +263,63 @@ bool CsvReader::ReadRow(Row& row) {
 
         if (used == row.size()) row.emplace_back();
         Cell& cell = row[used++];
-        cell.date = QDate();
-        cell.raw.resize(k - begin);
-        std::memcpy(cell.raw.data(), data + begin, static_cast<std::size_t>(k - begin));
-        bool ok;
-        if (quoted) {
-            unquoted.append(data + rest, k - rest);
-            ok = Decode(unquoted, format_.encoding, cell.text);
-        } else {
-            ok = Decode(QByteArrayView(data + begin, k - begin), format_.encoding, cell.text);
-        }
-        if (!ok)
+        if (!FillCell(cell, QByteArrayView(data + begin, k - begin)))
             Fail(QStringLiteral("Строка %1, столбец %2: байты не в кодировке UTF-8, в которой начат файл "
                                 "(в файле смешаны кодировки).")
                      .arg(line_)
                      .arg(used));
-        cell.type = cell.text.isEmpty() ? Cell::Type::Empty : Cell::Type::Text;
         if (k >= end) break;
         ++k; // past the delimiter; a delimiter at the very end leaves one more empty cell
     }
 
     // Lines of the file this record took, for the messages that name a line.
-    for (qsizetype n = pos_; n < end; ++n)
-        if (data[n] == '\n') ++nextLine_;
+    for (qsizetype n = Find(data, pos_, end, '\n'); n < end; n = Find(data, n + 1, end, '\n')) ++nextLine_;
     pos_ = end;
     if (pos_ < buffer_.size()) {
         ++nextLine_;
         pos_ += (data[pos_] == '\r' && pos_ + 1 < buffer_.size() && data[pos_ + 1] == '\n') ? 2 : 1;
     }
     return true;
+}
+
+// A cell filled from its field's bytes; false where they are not text in the file's encoding.
+bool CsvReader::FillCell(Cell& cell, QByteArrayView raw) {
+    cell.date = QDate();
+    // The same bytes as in the row before give the same text: most columns of a table repeat a
+    // few values, and those cells are neither copied nor decoded again.
+    if (cell.raw.size() == raw.size() &&
+        (raw.isEmpty() ||
+         std::memcmp(cell.raw.constData(), raw.data(), static_cast<std::size_t>(raw.size())) == 0))
+        return true;
+    if (cell.raw.size() != raw.size()) cell.raw.resize(raw.size());
+    if (!raw.isEmpty()) std::memcpy(cell.raw.data(), raw.data(), static_cast<std::size_t>(raw.size()));
+    const bool ok = Decode(raw.startsWith('"') ? Unquoted(raw) : raw, format_.encoding, cell.text);
+    // Bytes that could not be read leave no text for them to be taken for again.
+    if (!ok) cell.raw.resize(0);
+    cell.type = cell.text.isEmpty() ? Cell::Type::Empty : Cell::Type::Text;
+    return ok;
+}
+
+// The text of a field that begins with a quote: what stands between the quotes with each doubled
+// quote made one, and whatever stands after the closing quote, kept too.
+QByteArrayView CsvReader::Unquoted(QByteArrayView raw) {
+    QByteArray& text = unquoted_;
+    text.resize(0); // keeps its buffer
+    const char* data = raw.data();
+    const qsizetype end = raw.size();
+    qsizetype k = 1;
+    for (;;) {
+        const qsizetype at = Find(data, k, end, '"');
+        text.append(data + k, at - k);
+        if (at >= end) return text;
+        if (at + 1 < end && data[at + 1] == '"') {
+            text += '"';
+            k = at + 2;
+            continue;
+        }
+        text.append(data + at + 1, end - at - 1);
+        return text;
+    }
 }
 
 int CsvReader::Permille() const {

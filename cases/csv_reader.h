@@ -23,6 +23,8 @@ public:
     // empty, or is not text.
     explicit CsvReader(const QString& path);
 
+    // The row's cells are filled in place, and a cell whose bytes are those it held keeps its
+    // text: a row handed back is to be as the last call left it (or new, or cleared).
     bool ReadRow(Row& row) override;
     int Permille() const override;
 
@@ -32,8 +34,11 @@ public:
 
 private:
     bool Fill(qsizetype atLeast);
-    qsizetype RecordEnd(qsizetype& scanFrom, bool& inQuotes, bool& fieldStart);
+    bool IsDelimiter(char c) const;
+    qsizetype RecordEnd(qsizetype& scanFrom, bool& inQuotes);
     void DetectDelimiterAndLineEnd();
+    bool FillCell(Cell& cell, QByteArrayView raw);
+    QByteArrayView Unquoted(QByteArrayView raw);
     [[noreturn]] void Fail(const QString& message) const;
 
     QString path_;
@@ -47,6 +52,7 @@ private:
     qint64 line_ = 0;
     qint64 nextLine_ = 1;
     CsvFormat format_;
+    QByteArray unquoted_; // a quoted field's text, its buffer kept from row to row
 };
 
 } // namespace cases

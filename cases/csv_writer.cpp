@@ -1,19 +1,12 @@
 #include "cases/csv_writer.h"
 
+#include <cstring>
+
 namespace cases {
 
 namespace {
 
 constexpr qsizetype kFlushAt = 1 << 20;
-
-// An amount as ASCII digits, a minus and a comma: the same bytes in every encoding we write, so
-// it goes straight into the output; quoted only where the comma is the delimiter.
-void AppendAmount(QByteArray& out, const QString& text, char delimiter) {
-    const bool quote = delimiter == ',' && text.contains(QLatin1Char(','));
-    if (quote) out += '"';
-    out += text.toLatin1();
-    if (quote) out += '"';
-}
 
 // A typed cell of another kind of file (no bytes of its own to repeat) in the form a Russian
 // spreadsheet reads back as the same value.
@@ -36,11 +29,13 @@ QString CellText(const Cell& cell) {
 
 } // namespace
 
-CsvWriter::CsvWriter(const QString& path, const CsvFormat& format) : path_(path), file_(path), format_(format) {
+CsvWriter::CsvWriter(const QString& path, const CsvFormat& format)
+    : path_(path), file_(path), format_(format) {
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw CaseFileError(QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
-    out_.reserve(kFlushAt + (64 << 10));
-    out_ += ByteOrderMark(format_.encoding);
+        throw CaseFileError(
+            QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
+    out_.resize(kFlushAt + (64 << 10));
+    Put(ByteOrderMark(format_.encoding));
 }
 
 QByteArray CsvWriter::Field(const QString& text, const CsvFormat& format) {
@@ -52,7 +47,8 @@ QByteArray CsvWriter::Field(const QString& text, const CsvFormat& format) {
             value.prepend(QLatin1Char('\''));
     }
     QByteArray bytes = Encode(value, format.encoding);
-    if (bytes.contains(format.delimiter) || bytes.contains('"') || bytes.contains('\r') || bytes.contains('\n')) {
+    if (bytes.contains(format.delimiter) || bytes.contains('"') || bytes.contains('\r') ||
+        bytes.contains('\n')) {
         bytes.replace("\"", "\"\"");
         bytes.prepend('"');
         bytes.append('"');
@@ -60,16 +56,44 @@ QByteArray CsvWriter::Field(const QString& text, const CsvFormat& format) {
     return bytes;
 }
 
+// An amount as ASCII digits, a minus and a comma: the same bytes in every encoding we write, so
+// it goes straight into the output.
+void CsvWriter::PutAmount(QByteArrayView text) {
+    const bool quote = format_.delimiter == ',' && text.contains(',');
+    if (quote) Put('"');
+    Put(text);
+    if (quote) Put('"');
+}
+
+// A few bases serve every row; each is encoded once. The pricer hands out copies of the few texts
+// it has, so a row's basis is nearly always the very string met before: it is looked for by its
+// address first, which cannot have been given to another text while a copy here holds it, and
+// only then by its characters.
+const QByteArray& CsvWriter::BasisField(const QString& basis) {
+    for (const auto& [text, field] : recentBases_)
+        if (text.constData() == basis.constData() && text.size() == basis.size()) return field;
+    auto found = bases_.constFind(basis);
+    if (found == bases_.constEnd()) {
+        if (bases_.size() > 256) {
+            bases_.clear();
+            recentBases_.clear();
+        }
+        found = bases_.insert(basis, Field(basis, format_));
+    }
+    if (recentBases_.size() < kRecentBases) recentBases_.emplace_back(basis, *found);
+    return *found;
+}
+
 void CsvWriter::AppendCells(const Row& row) {
     for (std::size_t i = 0; i < row.size(); ++i) {
-        if (i != 0) out_ += format_.delimiter;
+        if (i != 0) Put(format_.delimiter);
         const Cell& cell = row[i];
         // A cell read from CSV goes back as its bytes, quotes and all; the raw form of an empty
         // field is empty too.
         if (!cell.raw.isEmpty() || cell.type == Cell::Type::Empty)
-            out_ += cell.raw;
+            Put(cell.raw);
         else
-            out_ += Field(CellText(cell), format_);
+            Put(Field(CellText(cell), format_));
     }
 }
 
@@ -77,10 +101,10 @@ void CsvWriter::WriteHeader(const Row& header) {
     AppendCells(header);
     width_ = static_cast<qsizetype>(header.size());
     for (const QString& title : ResultTitles()) {
-        out_ += format_.delimiter;
-        out_ += Field(title, format_);
+        Put(format_.delimiter);
+        Put(Field(title, format_));
     }
-    out_ += format_.lineEnd;
+    Put(format_.lineEnd);
     Flush();
 }
 
@@ -89,40 +113,50 @@ void CsvWriter::WriteRow(const Row& input, const RowResult& result) {
     const bool holdsCase = result.duty || result.toPay || !result.basis.isEmpty() || !result.error.isEmpty();
     if (holdsCase) {
         // A short row is filled up to the header, so the results stand under their titles.
-        for (auto i = static_cast<qsizetype>(input.size()); i < width_; ++i) out_ += format_.delimiter;
-        out_ += format_.delimiter;
-        if (result.duty) AppendAmount(out_, KopecksText(*result.duty), format_.delimiter);
-        out_ += format_.delimiter;
-        if (result.toPay) AppendAmount(out_, RublesText(*result.toPay), format_.delimiter);
-        out_ += format_.delimiter;
-        // A few bases serve every row; each is encoded once.
-        auto basis = bases_.constFind(result.basis);
-        if (basis == bases_.constEnd()) {
-            if (bases_.size() > 256) bases_.clear();
-            basis = bases_.insert(result.basis, Field(result.basis, format_));
-        }
-        out_ += *basis;
-        out_ += format_.delimiter;
-        out_ += Field(result.error, format_);
+        for (auto i = static_cast<qsizetype>(input.size()); i < width_; ++i) Put(format_.delimiter);
+        Put(format_.delimiter);
+        AmountBuffer buffer;
+        if (result.duty) PutAmount(KopecksBytes(*result.duty, buffer));
+        Put(format_.delimiter);
+        if (result.toPay) PutAmount(RublesBytes(*result.toPay, buffer));
+        Put(format_.delimiter);
+        Put(BasisField(result.basis));
+        Put(format_.delimiter);
+        if (!result.error.isEmpty()) Put(Field(result.error, format_));
     }
-    out_ += format_.lineEnd;
-    if (out_.size() >= kFlushAt) Flush();
+    Put(format_.lineEnd);
+    if (used_ >= kFlushAt) Flush();
+}
+
+void CsvWriter::Put(QByteArrayView bytes) {
+    if (bytes.isEmpty()) return;
+    if (used_ + bytes.size() > out_.size()) out_.resize(qMax(2 * out_.size(), used_ + bytes.size()));
+    std::memcpy(out_.data() + used_, bytes.data(), static_cast<std::size_t>(bytes.size()));
+    used_ += bytes.size();
+}
+
+void CsvWriter::Put(char byte) {
+    if (used_ == out_.size()) out_.resize(2 * out_.size());
+    out_.data()[used_++] = byte;
 }
 
 void CsvWriter::Flush() {
-    if (out_.isEmpty()) return;
-    if (file_.write(out_) != out_.size())
-        throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
-    out_.resize(0); // keeps the buffer for the next rows
+    if (used_ == 0) return;
+    if (file_.write(out_.constData(), used_) != used_)
+        throw CaseFileError(
+            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+    used_ = 0;
 }
 
 void CsvWriter::Finish(const Summary&) {
     Flush();
     if (!file_.flush())
-        throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+        throw CaseFileError(
+            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
     file_.close();
     if (file_.error() != QFileDevice::NoError)
-        throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+        throw CaseFileError(
+            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
 }
 
 } // namespace cases

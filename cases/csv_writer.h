@@ -8,6 +8,9 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
+#include <vector>
+
 #include "cases/csv_format.h"
 #include "cases/table.h"
 
@@ -29,14 +32,25 @@ public:
 
 private:
     void AppendCells(const Row& row);
+    // Bytes for the file, gathered in out_ and written in large pieces.
+    void Put(QByteArrayView bytes);
+    void Put(char byte);
+    // An amount's ASCII text, quoted only where the comma is the delimiter.
+    void PutAmount(QByteArrayView text);
+    // A basis text as written.
+    const QByteArray& BasisField(const QString& basis);
     void Flush();
+
+    static constexpr std::size_t kRecentBases = 64;
 
     QString path_;
     QFile file_;
     CsvFormat format_;
-    QByteArray out_;
-    qsizetype width_ = 0; // the header's number of cells: every row's results start after them
+    QByteArray out_; // room for what is not yet written: its first used_ bytes
+    qsizetype used_ = 0;
+    qsizetype width_ = 0;              // the header's number of cells: every row's results start after them
     QHash<QString, QByteArray> bases_; // the basis texts as written
+    std::vector<std::pair<QString, QByteArray>> recentBases_; // the same, found by the text's address
 };
 
 } // namespace cases

@@ -17,24 +17,48 @@ quint64 Magnitude(tariff::Money m) {
     return m < 0 ? 0 - static_cast<quint64>(m) : static_cast<quint64>(m);
 }
 
+// Digits of `value` written backwards, ending just before `end`; where they begin.
+char* DigitsBefore(char* end, quint64 value) {
+    do {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    return end;
+}
+
+QByteArrayView Span(const char* begin, const AmountBuffer& buffer) {
+    return QByteArrayView(begin, buffer.data() + buffer.size() - begin);
+}
+
 } // namespace
 
-QString KopecksText(tariff::Money amount) {
+QByteArrayView KopecksBytes(tariff::Money amount, AmountBuffer& buffer) {
     const quint64 kopecks = (Magnitude(amount) + static_cast<quint64>(tariff::kCountsPerKopeck) / 2) /
                             static_cast<quint64>(tariff::kCountsPerKopeck);
-    QString text = QString::number(kopecks / 100);
-    if (amount < 0) text.prepend(QLatin1Char('-'));
-    text += QLatin1Char(',');
-    text += QLatin1Char(static_cast<char>('0' + kopecks % 100 / 10));
-    text += QLatin1Char(static_cast<char>('0' + kopecks % 10));
-    return text;
+    char* p = buffer.data() + buffer.size();
+    *--p = static_cast<char>('0' + kopecks % 10);
+    *--p = static_cast<char>('0' + kopecks % 100 / 10);
+    *--p = ',';
+    p = DigitsBefore(p, kopecks / 100);
+    if (amount < 0) *--p = '-';
+    return Span(p, buffer);
+}
+
+QByteArrayView RublesBytes(tariff::Money amount, AmountBuffer& buffer) {
+    char* p = DigitsBefore(buffer.data() + buffer.size(),
+                           Magnitude(amount) / static_cast<quint64>(tariff::kCountsPerRuble));
+    if (amount < 0) *--p = '-';
+    return Span(p, buffer);
+}
+
+QString KopecksText(tariff::Money amount) {
+    AmountBuffer buffer;
+    return QString::fromLatin1(KopecksBytes(amount, buffer));
 }
 
 QString RublesText(tariff::Money amount) {
-    const quint64 rubles = Magnitude(amount) / static_cast<quint64>(tariff::kCountsPerRuble);
-    QString text = QString::number(rubles);
-    if (amount < 0) text.prepend(QLatin1Char('-'));
-    return text;
+    AmountBuffer buffer;
+    return QString::fromLatin1(RublesBytes(amount, buffer));
 }
 
 } // namespace cases

@@ -4,11 +4,13 @@
 // both meet the pricing through these two interfaces.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <vector>
@@ -61,6 +63,12 @@ QStringList ResultTitles();
 // written; and whole rubles ("4000"), as the sum to pay is. Both exact: no double on the way.
 QString KopecksText(tariff::Money amount);
 QString RublesText(tariff::Money amount);
+
+// The same texts as ASCII bytes, for a file that takes them as they are; the view lies in
+// `buffer`. Room for a sign, all the digits of Money and the kopecks.
+using AmountBuffer = std::array<char, 32>;
+QByteArrayView KopecksBytes(tariff::Money amount, AmountBuffer& buffer);
+QByteArrayView RublesBytes(tariff::Money amount, AmountBuffer& buffer);
 
 // The figures of one row; no duty and no sum where `error` says why the row was not priced, and
 // none of the four for a row that holds no case (an empty row passed through).

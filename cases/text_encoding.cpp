@@ -103,27 +103,69 @@ TextEncoding DetectEncoding(QByteArrayView start, bool startIsWholeFile) {
     return TextEncoding::Utf8;
 }
 
-bool Decode(QByteArrayView bytes, TextEncoding encoding, QString& text) {
-    // Most cells are digits and Latin letters, the same in every encoding: widened as they are,
-    // into the text's own buffer.
-    bool ascii = true;
-    for (const char b : bytes) {
-        if (static_cast<std::uint8_t>(b) >= 0x80) {
-            ascii = false;
-            break;
+namespace {
+
+// The code point of the well-formed sequence of `length` bytes at `p`.
+char32_t CodePoint(const std::uint8_t* p, int length) {
+    switch (length) {
+    case 2:
+        return (char32_t{p[0]} & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+    case 3:
+        return (char32_t{p[0]} & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+    default:
+        return (char32_t{p[0]} & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+    }
+}
+
+bool StartsWithMark(QByteArrayView bytes) {
+    return bytes.size() >= 3 && bytes[0] == kBom[0] && bytes[1] == kBom[1] && bytes[2] == kBom[2];
+}
+
+// UTF-8 checked and widened in one pass, into the text's own buffer: a cell's text is decoded
+// row after row into the same string, which then never allocates again. No sequence gives more
+// UTF-16 units than it has bytes, so the bytes' count bounds the text.
+bool DecodeUtf8(QByteArrayView bytes, QString& text) {
+    // A mark at a cell's start is not part of its text (Qt's own decoding drops it too).
+    if (StartsWithMark(bytes)) bytes = bytes.sliced(3);
+    text.resize(bytes.size());
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    char16_t* const begin = out;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const qsizetype size = bytes.size();
+    for (qsizetype i = 0; i < size;) {
+        if (data[i] < 0x80) {
+            *out++ = data[i++];
+            continue;
         }
+        // Two bytes, as every Cyrillic letter: taken here, the rest by the general rule.
+        if (data[i] >= 0xC2 && data[i] <= 0xDF && i + 1 < size && (data[i + 1] & 0xC0) == 0x80) {
+            *out++ = static_cast<char16_t>((data[i] & 0x1Fu) << 6 | (data[i + 1] & 0x3Fu));
+            i += 2;
+            continue;
+        }
+        const int length = SequenceLength(bytes, i);
+        if (length <= 0) {
+            text.resize(0);
+            return false;
+        }
+        const char32_t u = CodePoint(data + i, length);
+        if (u > 0xFFFF) {
+            *out++ = static_cast<char16_t>(0xD7C0 + (u >> 10)); // high surrogate
+            *out++ = static_cast<char16_t>(0xDC00 + (u & 0x3FF));
+        } else {
+            *out++ = static_cast<char16_t>(u);
+        }
+        i += length;
     }
-    if (ascii) {
-        text.resize(bytes.size());
-        QChar* out = text.data();
-        for (qsizetype i = 0; i < bytes.size(); ++i) out[i] = QChar(static_cast<char16_t>(bytes[i]));
-        return true;
-    }
-    if (encoding != TextEncoding::Windows1251) {
-        if (!IsUtf8(bytes)) return false;
-        text = QString::fromUtf8(bytes);
-        return true;
-    }
+    text.resize(out - begin);
+    return true;
+}
+
+} // namespace
+
+bool Decode(QByteArrayView bytes, TextEncoding encoding, QString& text) {
+    if (encoding != TextEncoding::Windows1251) return DecodeUtf8(bytes, text);
+    // Bytes below 0x80 are ASCII in Windows-1251 too; the rest come from the code page's table.
     text.resize(bytes.size());
     QChar* out = text.data();
     for (qsizetype i = 0; i < bytes.size(); ++i) {

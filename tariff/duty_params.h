@@ -52,6 +52,10 @@ inline constexpr Money kCourtOrderClaimLimit = 7500000000;
 // The duty in whole kopecks under the regime the record names.
 Money CalcStateDuty(TDutyParams params);
 
+// The same duty before its rounding to kopecks, as ExplainDuty's beforeRounding, without recording
+// the steps: the amount the whole rubles to pay are rounded from.
+Money CalcStateDutyBeforeRounding(TDutyParams params);
+
 // The regime in force since 09.09.2024.
 Money CalcDutyCurrent(TDutyParams params);
 

@@ -182,6 +182,16 @@ Money CalcStateDuty(TDutyParams params) {
     return 0; // no such regime
 }
 
+Money CalcStateDutyBeforeRounding(TDutyParams params) {
+    switch (params.CalcType) {
+    case Regime::Current:
+        return detail::PriceCurrentWith(params, detail::Unrecorded{});
+    case Regime::Previous:
+        return detail::PricePreviousWith(params, detail::Unrecorded{});
+    }
+    return 0; // no such regime
+}
+
 Money CalcDutyCurrent(TDutyParams params) {
     return RoundToKopecks(detail::PriceCurrentWith(params, detail::Unrecorded{}));
 }

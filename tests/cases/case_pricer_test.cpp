@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 #include "cases/case_pricer.h"
 #include "tariff/tariff.h"
 #include "tests/cases/duty_params.h"
@@ -340,6 +343,72 @@ TEST(CaseValues, TheBasisCitesEveryRuleThatShapedTheFigure) {
     EXPECT_TRUE(consumer.basis.contains(QStringLiteral("333.36"))) << consumer.basis.toStdString();
     const cases::RowResult plain = pricer.Price(TextRow({"2000000", "нет", "нет"}));
     EXPECT_FALSE(plain.basis.contains(QStringLiteral("333.36"))) << plain.basis.toStdString();
+}
+
+// A row priced among many gets what it gets priced alone: its basis is worked out once for each
+// way of pricing, whatever the claim of the row that came first, so claims that meet a bound (the
+// previous minimum, a cap, the court-order floor, the consumer exemption) and claims that do not
+// must share it, in either order.
+TEST(CaseValues, ARowPricedAmongOthersGetsWhatItGetsAlone) {
+    const Row header = TextRow({"Цена иска", "Суд", "Инстанция", "Плательщик", "Судебный приказ",
+                                "Защита прав потребителей", "Дата подачи"});
+    const char* claims[] = {"0",       "1",       "5000",    "20000",    "100000",      "999999",
+                            "1000000", "1000001", "2000000", "25000000", "100000000000"};
+    std::vector<Row> rows;
+    for (const char* date : {"01.03.2025", "01.06.2015"})
+        for (const char* court : {"общей юрисдикции", "арбитражный"})
+            for (const char* instance : {"первая", "апелляционная", "кассационная", "ВС"})
+                for (const char* payer : {"физ", "юр"})
+                    for (const char* order : {"нет", "да"})
+                        for (const char* consumer : {"нет", "да"})
+                            for (const char* claim : claims)
+                                rows.push_back(
+                                    TextRow({claim, court, instance, payer, order, consumer, date}));
+
+    // Every bound is met somewhere among the rows, or the test proves nothing about it.
+    bool minimum = false, cap = false, floor = false, exempt = false, deducted = false;
+    for (const Row& row : rows) {
+        const cases::CasePricer alone(header, TDutyParams{});
+        const cases::RowResult r = alone.Price(row);
+        if (!r.duty) continue;
+        TDutyParams p;
+        p.Claim = *tariff::ReadMoney(row[0].text.toStdU16String(), u',');
+        p.Court = row[1].text == QStringLiteral("арбитражный") ? Court::Arbitration : Court::General;
+        p.Payer = row[3].text == QStringLiteral("физ") ? Payer::Individual : Payer::LegalEntity;
+        p.CourtOrder = row[4].text == QStringLiteral("да") ? 1 : 0;
+        p.ConsumerProtection = row[5].text == QStringLiteral("да") ? 1 : 0;
+        p.CalcType = row[6].text == QStringLiteral("01.06.2015") ? Regime::Previous : Regime::Current;
+        const tariff::DutyExplanation e = tariff::ExplainDuty(p);
+        minimum = minimum || e.minimum.has_value();
+        cap = cap || e.cap.has_value();
+        floor = floor || e.courtOrderFloor.has_value();
+        exempt = exempt || (e.consumer && e.consumer->exempt);
+        deducted = deducted || (e.consumer && !e.consumer->exempt);
+    }
+    EXPECT_TRUE(minimum && cap && floor && exempt && deducted);
+
+    const cases::CasePricer forward(header, TDutyParams{});
+    const cases::CasePricer backward(header, TDutyParams{});
+    std::vector<cases::RowResult> backwardResults(rows.size());
+    for (std::size_t i = rows.size(); i-- > 0;) backwardResults[i] = backward.Price(rows[i]);
+    int priced = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const cases::CasePricer alone(header, TDutyParams{});
+        const cases::RowResult expected = alone.Price(rows[i]);
+        const std::string row =
+            (rows[i][0].text + QStringLiteral(" ") + rows[i][1].text + QStringLiteral(" ") + rows[i][2].text +
+             QStringLiteral(" ") + rows[i][4].text + QStringLiteral(" ") + rows[i][5].text +
+             QStringLiteral(" ") + rows[i][6].text)
+                .toStdString();
+        for (const cases::RowResult& r : {forward.Price(rows[i]), backwardResults[i]}) {
+            EXPECT_EQ(r.duty, expected.duty) << row;
+            EXPECT_EQ(r.toPay, expected.toPay) << row;
+            EXPECT_EQ(r.basis, expected.basis) << row;
+            EXPECT_EQ(r.error, expected.error) << row;
+        }
+        if (expected.duty) ++priced;
+    }
+    EXPECT_GT(priced, static_cast<int>(rows.size()) / 2);
 }
 
 TEST(CaseValues, ARowOfEmptyCellsHoldsNoCase) {

@@ -61,6 +61,7 @@ void CheckExplanation(const TDutyParams& p) {
     const Money engine = tariff::CalcStateDuty(p);
     ASSERT_EQ(e.duty, engine);
     ASSERT_EQ(e.duty, tariff::RoundToKopecks(e.beforeRounding));
+    ASSERT_EQ(tariff::CalcStateDutyBeforeRounding(p), e.beforeRounding);
     // The sum to pay is the exact amount rounded once to whole rubles: a whole number of rubles,
     // less than 50 kopecks away below it or at most 50 kopecks above it.
     ASSERT_GE(e.beforeRounding, 0);
@@ -367,6 +368,7 @@ TEST(ExplainDuty, ValuesOutsideTheirSetsArePricedAtNothing) {
         EXPECT_FALSE(e.priced);
         EXPECT_FALSE(e.bracket || e.fixedFee || e.consumer || e.courtOrder);
         EXPECT_EQ(e.duty, tariff::CalcStateDuty(p));
+        EXPECT_EQ(tariff::CalcStateDutyBeforeRounding(p), e.beforeRounding);
         EXPECT_EQ(e.toPay, 0);
     }
 }
