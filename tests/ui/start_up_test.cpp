@@ -1,6 +1,8 @@
 // What the window shows when it opens.
 
 #include <QFont>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QMenuBar>
 #include <QStatusBar>
 
@@ -95,6 +97,26 @@ TEST_F(StartUp, EveryNamedControlExists) {
 TEST_F(StartUp, QtsOwnTextsAreRussian) {
     EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Copy"), QStringLiteral("&Копировать"));
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+}
+
+// A stand-in wider than Tahoma is narrowed to Tahoma's widths, so the captions of the fixed
+// layout keep their lines; Tahoma itself is left as it is.
+TEST(WindowFont, AStandInIsNarrowedToTahomasWidths) {
+    EXPECT_EQ(StandInStretch(QStringLiteral("Tahoma")), 100);
+    const QString wide = QStringLiteral("DejaVu Sans");
+    if (!QFontDatabase::hasFamily(wide)) GTEST_SKIP() << "DejaVu Sans is not installed here";
+    const QString caption = QStringLiteral("Защита прав потребителей");
+    QFont tahoma(QStringLiteral("Tahoma"));
+    tahoma.setPointSize(8);
+    QFont standIn(wide);
+    standIn.setPointSize(8);
+    const qreal unnarrowed = QFontMetricsF(standIn).horizontalAdvance(caption);
+    const int stretch = StandInStretch(wide);
+    EXPECT_LT(stretch, 100);
+    standIn.setStretch(stretch);
+    const qreal tahomaWidth = QFontMetricsF(tahoma).horizontalAdvance(caption);
+    EXPECT_GT(unnarrowed, tahomaWidth * 1.05);
+    EXPECT_LE(QFontMetricsF(standIn).horizontalAdvance(caption), tahomaWidth * 1.03);
 }
 
 // Where the system has no Tahoma, the window's font is a sans-serif face of those the

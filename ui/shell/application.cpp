@@ -5,9 +5,12 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTranslator>
+#include <algorithm>
+#include <cmath>
 #include <exception>
 #include <utility>
 
@@ -30,10 +33,30 @@ void LoadWindowFonts() {
             QFontDatabase::addApplicationFont(QString::fromLatin1(path)) >= 0)
             return;
 #endif
-    QFont::insertSubstitutions(tahoma, WindowFontSubstitutes(QFontDatabase::families()));
+    const QStringList standIns = WindowFontSubstitutes(QFontDatabase::families());
+    QFont::insertSubstitutions(tahoma, standIns);
+    if (standIns.isEmpty()) return;
+    // A stand-in is wider than Tahoma and would cut the captions of the fixed layout:
+    // it is narrowed to Tahoma's widths.
+    QFont font = QApplication::font();
+    font.setStretch(StandInStretch(standIns.first()));
+    QApplication::setFont(font);
 }
 
 } // namespace
+
+int StandInStretch(const QString& family) {
+    // The width of this text in Tahoma (and in Wine's copy, which has its metrics), per pixel of
+    // the font's size.
+    constexpr qreal kTahomaWidth = 29.73;
+    static const QString kText = QStringLiteral("Защита прав потребителей Суд общей юрисдикции Госпошлина");
+    QFont font(family);
+    font.setPixelSize(100);
+    const qreal width = QFontMetricsF(font).horizontalAdvance(kText) / 100;
+    if (width <= kTahomaWidth * 1.01) return 100;
+    // Two points more, as the small sizes of a window round each glyph's width up.
+    return std::max(50, static_cast<int>(std::floor(100 * kTahomaWidth / width)) - 2);
+}
 
 QStringList WindowFontSubstitutes(const QStringList& available) {
     // Tahoma is narrow: the faces nearest its widths come first, the wide ones last.

@@ -21,6 +21,10 @@ public:
 // the system's own sans-serif face. Never a serif face, which would cut the captions.
 QStringList WindowFontSubstitutes(const QStringList& available);
 
+// How far a stand-in face is narrowed (QFont::setStretch) to take Tahoma's widths: 100 for one
+// no wider.
+int StandInStretch(const QString& family);
+
 // Reports a failure that no handler caught.
 void ShowFailure(const QString& text);
 
