@@ -12,6 +12,7 @@
 #include "tariff/tariff.h"
 #include "tests/cases/batch_program.h"
 #include "tests/cases/duty_params.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
@@ -23,16 +24,6 @@ using tariff::Regime;
 using tariff::TDutyParams;
 
 constexpr Money kRub = tariff::kCountsPerRuble;
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // The fixture's rows as a lawyer reads them: what each means, or the cell its error must quote.
 struct Expected {
@@ -61,15 +52,15 @@ const Expected kFixture[] = {
 TEST(Batch, ARussianSpreadsheetsTablePricedEndToEnd) {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("Реестр дел.csv"));
-    const QByteArray input = ReadFile(QStringLiteral(":/cases/russian_office.csv"));
+    const QByteArray input = ReadBytes(QStringLiteral(":/cases/russian_office.csv"));
     ASSERT_FALSE(input.isEmpty());
-    ASSERT_TRUE(WriteFile(in, input));
+    ASSERT_TRUE(WriteBytes(in, input));
 
     const BatchRun run = RunBatch({in});
     ASSERT_EQ(run.exitCode, 1) << run.err.toStdString(); // some rows have errors, the file is written
     const QString out = dir.filePath(QStringLiteral("Реестр дел (госпошлина).csv"));
     ASSERT_TRUE(QFile::exists(out));
-    EXPECT_EQ(ReadFile(in), input);
+    EXPECT_EQ(ReadBytes(in), input);
 
     cases::CsvReader reader(out);
     EXPECT_EQ(reader.Format().encoding, cases::TextEncoding::Windows1251);
@@ -85,7 +76,7 @@ TEST(Batch, ARussianSpreadsheetsTablePricedEndToEnd) {
 
     // The input's lines begin the output's, byte for byte.
     const QList<QByteArray> inputLines = input.split('\n');
-    const QList<QByteArray> outputLines = ReadFile(out).split('\n');
+    const QList<QByteArray> outputLines = ReadBytes(out).split('\n');
     ASSERT_EQ(inputLines.size(), outputLines.size());
     for (qsizetype i = 0; i < inputLines.size(); ++i)
         EXPECT_TRUE(outputLines[i].startsWith(inputLines[i].chopped(inputLines[i].endsWith('\r') ? 1 : 0)))
@@ -130,7 +121,7 @@ TEST(Batch, ExitStatusesAndTheCommandLine) {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("дела.csv"));
     const QByteArray input = QStringLiteral("Цена иска;Должник\r\n250000;Иванов\r\n").toUtf8();
-    ASSERT_TRUE(WriteFile(in, input));
+    ASSERT_TRUE(WriteBytes(in, input));
     const QString out = dir.filePath(QStringLiteral("итог.csv"));
     struct Case {
         const char* name;
@@ -161,7 +152,7 @@ TEST(Batch, ExitStatusesAndTheCommandLine) {
         EXPECT_TRUE((c.exitCode == 2 ? run.err : run.out).contains(QString::fromUtf8(c.says)))
             << run.out.toStdString() << run.err.toStdString();
         EXPECT_EQ(QFile::exists(out), c.exitCode == 0 && !c.arguments.isEmpty() && c.arguments[0] == in);
-        EXPECT_EQ(ReadFile(in), input);
+        EXPECT_EQ(ReadBytes(in), input);
     }
     // The run's options stood for the missing columns.
     cases::CsvReader reader(out);
@@ -177,26 +168,25 @@ TEST(Batch, ExitStatusesAndTheCommandLine) {
 TEST(Batch, WithoutAnOutputNameItWritesBesideTheInput) {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("май.csv"));
-    ASSERT_TRUE(WriteFile(in, "Сумма иска\n1000\n"));
+    ASSERT_TRUE(WriteBytes(in, "Сумма иска\n1000\n"));
     const BatchRun run = RunBatch({QStringLiteral("май.csv")}, dir.path());
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    const QByteArray written = ReadFile(dir.filePath(QStringLiteral("май (госпошлина).csv")));
+    const QByteArray written = ReadBytes(dir.filePath(QStringLiteral("май (госпошлина).csv")));
     EXPECT_TRUE(written.startsWith(
         QStringLiteral("Сумма иска;Госпошлина;К уплате, руб.;Основание;Ошибка\n").toUtf8()))
         << written.toStdString();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    EXPECT_EQ(FilesIn(dir.path()).size(), 2);
 }
 
 TEST(Batch, AnUnreadableFileWritesNothing) {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("cases.csv"));
-    ASSERT_TRUE(WriteFile(in, "Цена иска\r\n100\r\n\"open\r\n"));
+    ASSERT_TRUE(WriteBytes(in, "Цена иска\r\n100\r\n\"open\r\n"));
     const BatchRun run = RunBatch({in});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("не закрыта"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Ничего не записано")));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("cases.csv")});
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("cases.csv")});
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "cases/csv_writer.h"
 #include "cases/text_encoding.h"
 #include "tariff/tariff.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
@@ -24,16 +25,10 @@ class CsvFileTest : public ::testing::Test {
 protected:
     QString Write(const QString& name, const QByteArray& bytes) {
         const QString path = dir_.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(WriteBytes(path, bytes));
         return path;
     }
-    static QByteArray Read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList Files() const { return FilesIn(dir_.path()); }
     QString Path(const QString& name) const { return dir_.filePath(name); }
 
     QTemporaryDir dir_;
@@ -56,7 +51,8 @@ TEST(TextEncoding, Windows1251BothWays) {
 
 TEST(TextEncoding, RecognisedFromTheBytes) {
     const QString text = QStringLiteral("Цена иска;Суд\r\n100;СОЮ\r\n");
-    EXPECT_EQ(cases::DetectEncoding(QByteArray("\xEF\xBB\xBF") + text.toUtf8(), true), TextEncoding::Utf8WithBom);
+    EXPECT_EQ(cases::DetectEncoding(QByteArray("\xEF\xBB\xBF") + text.toUtf8(), true),
+              TextEncoding::Utf8WithBom);
     EXPECT_EQ(cases::DetectEncoding(text.toUtf8(), true), TextEncoding::Utf8);
     EXPECT_EQ(cases::DetectEncoding(Cp1251(text), true), TextEncoding::Windows1251);
     // A sequence cut by the end of what was read is still UTF-8 where the file goes on.
@@ -85,7 +81,8 @@ TEST_F(CsvFileTest, FormatsAsOfficesWriteThem) {
     tab.replace(u';', u'\t');
     const Case cases[] = {
         {"cp1251 ; CRLF", Cp1251(table), TextEncoding::Windows1251, ';', "\r\n"},
-        {"utf-8 BOM ; CRLF", QByteArray("\xEF\xBB\xBF") + table.toUtf8(), TextEncoding::Utf8WithBom, ';', "\r\n"},
+        {"utf-8 BOM ; CRLF", QByteArray("\xEF\xBB\xBF") + table.toUtf8(), TextEncoding::Utf8WithBom, ';',
+         "\r\n"},
         {"utf-8 , LF", comma.toUtf8(), TextEncoding::Utf8, ',', "\n"},
         {"utf-8 tab CRLF", tab.toUtf8(), TextEncoding::Utf8, '\t', "\r\n"},
     };
@@ -132,21 +129,23 @@ TEST_F(CsvFileTest, WrittenBackByteForByteInTheInputsFormat) {
     b.Claim = 200000 * tariff::kCountsPerRuble;
     EXPECT_EQ(s.totalDuty, tariff::CalcStateDuty(a) + tariff::CalcStateDuty(b));
 
-    const QByteArray written = Read(out);
+    const QByteArray written = ReadBytes(out);
     const QList<QByteArray> lines = written.split('\n');
     // Each input line is the start of its output line, byte for byte.
-    EXPECT_TRUE(written.startsWith(Cp1251(QStringLiteral("Должник;Цена иска;Комментарий;Госпошлина;К уплате, руб.;"
-                                                         "Основание;Ошибка\r\n"))));
+    EXPECT_TRUE(
+        written.startsWith(Cp1251(QStringLiteral("Должник;Цена иска;Комментарий;Госпошлина;К уплате, руб.;"
+                                                 "Основание;Ошибка\r\n"))));
     EXPECT_TRUE(written.contains(Cp1251(QStringLiteral("\"ООО \"\"Ромашка\"\"\";  150000 ;\"два\r\nабзаца\";"
                                                        "5500,00;5500;"))))
         << written.toStdString();
-    EXPECT_TRUE(written.contains(Cp1251(QStringLiteral("ИП Петров;сто;;;;;Цена иска не прочитана: «сто»\r\n"))));
+    EXPECT_TRUE(
+        written.contains(Cp1251(QStringLiteral("ИП Петров;сто;;;;;Цена иска не прочитана: «сто»\r\n"))));
     EXPECT_TRUE(written.contains("\r\n;;\r\n")); // a row with nothing in it passes through
     // A short row is filled up to the header, so its results stand under their titles.
     EXPECT_TRUE(written.contains(Cp1251(QStringLiteral("Сидоров;200000;;"))));
     EXPECT_TRUE(written.endsWith("\r\n"));
     EXPECT_FALSE(written.startsWith("\xEF\xBB\xBF")); // no byte-order mark in a Windows-1251 file
-    EXPECT_EQ(Read(in), input);
+    EXPECT_EQ(ReadBytes(in), input);
 }
 
 TEST(CsvWriterField, OurTextsStayText) {
@@ -216,7 +215,7 @@ TEST_F(CsvFileTest, HostileInputGivesAClearErrorAndLosesNothing) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.reason))) << e.Message().toStdString();
         }
         EXPECT_EQ(Files(), QStringList{QStringLiteral("hostile.csv")});
-        EXPECT_EQ(QCryptographicHash::hash(Read(in), QCryptographicHash::Sha256), hash);
+        EXPECT_EQ(QCryptographicHash::hash(ReadBytes(in), QCryptographicHash::Sha256), hash);
     }
 }
 
@@ -268,7 +267,7 @@ TEST_F(CsvFileTest, TheInputIsNeverTheOutput) {
     EXPECT_THROW(cases::PriceFile(in, in, tariff::TDutyParams{}), cases::CaseFileError);
     EXPECT_THROW(cases::PriceFile(in, dir_.path() + QStringLiteral("/./cases.csv"), tariff::TDutyParams{}),
                  cases::CaseFileError);
-    EXPECT_EQ(Read(in), bytes);
+    EXPECT_EQ(ReadBytes(in), bytes);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("cases.csv")});
 }
 
@@ -288,21 +287,22 @@ TEST_F(CsvFileTest, ACancelledRunLeavesNoHalfFile) {
         if (++calls == 3) cancel = true;
     };
     EXPECT_THROW(cases::PriceFile(in, out, tariff::TDutyParams{}, {}, control), cases::CancelledError);
-    EXPECT_EQ(Read(out), QByteArray("earlier result"));
+    EXPECT_EQ(ReadBytes(out), QByteArray("earlier result"));
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("in.csv"), QStringLiteral("out.csv")}));
 
     cancel = false;
     calls = -1000000;
     const cases::Summary s = cases::PriceFile(in, out, tariff::TDutyParams{}, {}, control);
     EXPECT_EQ(s.rows, 20000);
-    EXPECT_FALSE(Read(out).startsWith("\xEF\xBB\xBF"));
-    EXPECT_TRUE(Read(out).startsWith(QStringLiteral("Цена иска;Госпошлина").toUtf8()));
+    EXPECT_FALSE(ReadBytes(out).startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(ReadBytes(out).startsWith(QStringLiteral("Цена иска;Госпошлина").toUtf8()));
 }
 
 TEST(CaseFileNames, TheDefaultOutputStandsBesideTheInput) {
     EXPECT_EQ(cases::DefaultOutputPath(QStringLiteral("/d/Дела за май.csv")),
               QStringLiteral("/d/Дела за май (госпошлина).csv"));
-    EXPECT_EQ(cases::DefaultOutputPath(QStringLiteral("/d/a.b.csv")), QStringLiteral("/d/a.b (госпошлина).csv"));
+    EXPECT_EQ(cases::DefaultOutputPath(QStringLiteral("/d/a.b.csv")),
+              QStringLiteral("/d/a.b (госпошлина).csv"));
 }
 
 } // namespace

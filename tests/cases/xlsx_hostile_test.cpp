@@ -11,6 +11,7 @@
 #include "tests/cases/batch_program.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/cases/xlsx_print.h"
+#include "tests/file_bytes.h"
 
 namespace {
 
@@ -23,12 +24,6 @@ struct HostileCase {
     const char* reason; // a piece of the message the user reads
     const char* sheet = "";
 };
-
-void WriteBytes(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 void WriteBook(const QString& path, const std::vector<Part>& parts) {
     ASSERT_TRUE(xlsx_books::WriteZip(path, parts));
@@ -112,8 +107,7 @@ TEST_P(XlsxHostile, IsRefusedWithAReasonAndLeftAsItWas) {
     const BatchRun run = RunBatch(arguments);
     EXPECT_EQ(run.exitCode, 2) << c.what;
     EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << c.what << ": " << run.err.toStdString();
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList{QStringLiteral("дела.xlsx")})
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("дела.xlsx")})
         << c.what << ": something was written";
     EXPECT_EQ(xlsx_books::FileHash(path), before) << c.what;
 }
@@ -126,22 +120,23 @@ INSTANTIATE_TEST_SUITE_P(
     Table, XlsxHostile,
     ::testing::Values(
         HostileCase{"a CSV file named .xlsx",
-                    [](const QString& p) { WriteBytes(p, "Цена иска;Суд\r\n100000;СОЮ\r\n"); },
+                    [](const QString& p) { ASSERT_TRUE(WriteBytes(p, "Цена иска;Суд\r\n100000;СОЮ\r\n")); },
                     "нет zip-архива"},
-        HostileCase{"an empty file", [](const QString& p) { WriteBytes(p, {}); }, "нет zip-архива"},
+        HostileCase{"an empty file", [](const QString& p) { ASSERT_TRUE(WriteBytes(p, {})); },
+                    "нет zip-архива"},
         HostileCase{"a book saved with a password (an encrypted package)",
                     [](const QString& p) {
-                        WriteBytes(
+                        ASSERT_TRUE(WriteBytes(
                             p, CompoundFile({QStringLiteral("Root Entry"), QStringLiteral("EncryptionInfo"),
-                                             QStringLiteral("EncryptedPackage")}));
+                                             QStringLiteral("EncryptedPackage")})));
                     },
                     "защищена паролем"},
-        HostileCase{
-            "an old .xls book",
-            [](const QString& p) {
-                WriteBytes(p, CompoundFile({QStringLiteral("Root Entry"), QStringLiteral("Workbook")}));
-            },
-            "старого формата Excel (.xls)"},
+        HostileCase{"an old .xls book",
+                    [](const QString& p) {
+                        ASSERT_TRUE(WriteBytes(
+                            p, CompoundFile({QStringLiteral("Root Entry"), QStringLiteral("Workbook")})));
+                    },
+                    "старого формата Excel (.xls)"},
         HostileCase{"a zip whose parts are encrypted",
                     [](const QString& p) {
                         auto parts = xlsx_books::OneSheet("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>");

@@ -13,6 +13,7 @@
 #include "cases/csv_reader.h"
 #include "cases/xlsx_reader.h"
 #include "tests/cases/xlsx_books.h"
+#include "tests/file_bytes.h"
 #include "tests/ui/window_fixture.h"
 
 namespace {
@@ -119,8 +120,7 @@ TEST_F(BookPricingTest, SavedUnderACsvNameTheResultIsACsv) {
     EXPECT_EQ(row[0].text, QStringLiteral("Цена иска"));
     ASSERT_TRUE(reader.ReadRow(row));
     EXPECT_EQ(row[1].text, cases::KopecksText(Duty()));
-    EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden),
-              (QStringList{QStringLiteral("итог.csv"), QStringLiteral("книга.xlsx")}));
+    EXPECT_EQ(FilesIn(dir_.path()), (QStringList{QStringLiteral("итог.csv"), QStringLiteral("книга.xlsx")}));
     report->accept();
 }
 

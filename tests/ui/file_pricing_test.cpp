@@ -14,6 +14,7 @@
 
 #include "cases/csv_reader.h"
 #include "cases/table_files.h"
+#include "tests/file_bytes.h"
 #include "tests/ui/window_fixture.h"
 
 namespace {
@@ -38,16 +39,10 @@ class FilePricingTest : public WindowTest {
 protected:
     QString WriteFile(const QString& name, const QByteArray& bytes) {
         const QString path = dir_.filePath(name);
-        QFile f(path);
-        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
+        EXPECT_TRUE(WriteBytes(path, bytes));
         return path;
     }
-    static QByteArray ReadFile(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-    QStringList Files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden); }
+    QStringList Files() const { return FilesIn(dir_.path()); }
 
     // The widget of that name once it shows, within a few seconds.
     template <typename T> T* Await(const char* name, int timeout = 20000) {
@@ -97,8 +92,9 @@ TEST_F(FilePricingTest, PricedWithTheSimpleTabsOptionsSavedAndReported) {
     const tariff::TDutyParams options = window->CurParams;
     ASSERT_EQ(options.Court, tariff::Court::Arbitration);
 
-    const QString in = WriteFile(QStringLiteral("дела.csv"),
-                                 QStringLiteral("Должник;Цена иска\r\nИванов;250000\r\nПетров;пять\r\n").toUtf8());
+    const QString in =
+        WriteFile(QStringLiteral("дела.csv"),
+                  QStringLiteral("Должник;Цена иска\r\nИванов;250000\r\nПетров;пять\r\n").toUtf8());
     FolderCatcher folders;
     OpenTheCommand();
     auto* open = Await<QFileDialog>("BatchOpenDialog");
@@ -172,7 +168,7 @@ TEST_F(FilePricingTest, TheWindowAnswersWhileAFileIsPricedAndOtmenaStopsIt) {
     QTest::qWait(100);
     EXPECT_EQ(window->findChild<QFileDialog*>(QStringLiteral("BatchSaveDialog")), nullptr);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("big.csv")});
-    EXPECT_EQ(ReadFile(in).size(), big.size());
+    EXPECT_EQ(ReadBytes(in).size(), big.size());
 }
 
 TEST_F(FilePricingTest, AFileThatCannotBeReadIsExplained) {
@@ -181,7 +177,8 @@ TEST_F(FilePricingTest, AFileThatCannotBeReadIsExplained) {
     ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
     auto* box = Await<QMessageBox>("BatchError");
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains(QStringLiteral("Не найден столбец «Цена иска»"))) << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("Не найден столбец «Цена иска»")))
+        << box->text().toStdString();
     EXPECT_EQ(window->findChild<QFileDialog*>(QStringLiteral("BatchSaveDialog")), nullptr);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("список.csv")});
     box->accept();
