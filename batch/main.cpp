@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "cases/case_run.h"
+#include "cases/run_summary.h"
 #include "cases/table.h"
 #include "cases/table_files.h"
 #include "tariff/duty_params.h"
@@ -109,29 +110,39 @@ std::optional<Command> Parse(const QStringList& args, bool& help) {
                 return fail(QStringLiteral("после --sheet нужно имя листа"));
         } else if (arg == u"--court") {
             if (!value(v)) return fail(QStringLiteral("после --court нужно general или arbitration"));
-            if (v == u"general") command.options.Court = tariff::Court::General;
-            else if (v == u"arbitration") command.options.Court = tariff::Court::Arbitration;
-            else return fail(QStringLiteral("--court: «%1» — нужно general или arbitration").arg(v));
+            if (v == u"general")
+                command.options.Court = tariff::Court::General;
+            else if (v == u"arbitration")
+                command.options.Court = tariff::Court::Arbitration;
+            else
+                return fail(QStringLiteral("--court: «%1» — нужно general или arbitration").arg(v));
         } else if (arg == u"--instance") {
             if (!value(v)) return fail(QStringLiteral("после --instance нужно число от 0 до 3"));
             bool ok = false;
             const int n = v.toInt(&ok);
-            if (!ok || n < 0 || n > 3) return fail(QStringLiteral("--instance: «%1» — нужно число от 0 до 3").arg(v));
+            if (!ok || n < 0 || n > 3)
+                return fail(QStringLiteral("--instance: «%1» — нужно число от 0 до 3").arg(v));
             command.options.Instance = static_cast<tariff::Instance>(n);
         } else if (arg == u"--payer") {
             if (!value(v)) return fail(QStringLiteral("после --payer нужно legal или individual"));
-            if (v == u"legal") command.options.Payer = tariff::Payer::LegalEntity;
-            else if (v == u"individual") command.options.Payer = tariff::Payer::Individual;
-            else return fail(QStringLiteral("--payer: «%1» — нужно legal или individual").arg(v));
+            if (v == u"legal")
+                command.options.Payer = tariff::Payer::LegalEntity;
+            else if (v == u"individual")
+                command.options.Payer = tariff::Payer::Individual;
+            else
+                return fail(QStringLiteral("--payer: «%1» — нужно legal или individual").arg(v));
         } else if (arg == u"--court-order") {
             command.options.CourtOrder = 1;
         } else if (arg == u"--consumer") {
             command.options.ConsumerProtection = 1;
         } else if (arg == u"--regime") {
             if (!value(v)) return fail(QStringLiteral("после --regime нужно current или previous"));
-            if (v == u"current") command.options.CalcType = tariff::Regime::Current;
-            else if (v == u"previous") command.options.CalcType = tariff::Regime::Previous;
-            else return fail(QStringLiteral("--regime: «%1» — нужно current или previous").arg(v));
+            if (v == u"current")
+                command.options.CalcType = tariff::Regime::Current;
+            else if (v == u"previous")
+                command.options.CalcType = tariff::Regime::Previous;
+            else
+                return fail(QStringLiteral("--regime: «%1» — нужно current или previous").arg(v));
         } else if (arg.startsWith(u'-') && arg.size() > 1) {
             return fail(QStringLiteral("неизвестный параметр «%1»").arg(arg));
         } else if (command.input.isEmpty()) {
@@ -184,16 +195,7 @@ int main(int argc, char* argv[]) {
     }
     if (shown >= 0) Print(stderr, QStringLiteral("\n"));
 
-    Print(stdout, QStringLiteral("Строк с делами: %1\n"
-                                 "Рассчитано: %2\n"
-                                 "С ошибками: %3\n"
-                                 "Госпошлина всего: %4 руб.\n"
-                                 "К уплате всего: %5 руб.\n"
-                                 "Записано: %6\n")
-                      .arg(summary.rows)
-                      .arg(summary.priced)
-                      .arg(summary.errors)
-                      .arg(cases::KopecksText(summary.totalDuty), cases::RublesText(summary.totalToPay),
-                           QDir::toNativeSeparators(command->output)));
+    Print(stdout, cases::SummaryText(summary, false) +
+                      QStringLiteral("\nЗаписано: %1\n").arg(QDir::toNativeSeparators(command->output)));
     return summary.errors == 0 ? kAllPriced : kRowErrors;
 }

@@ -41,24 +41,27 @@ QString CreatePart(const QString& output) {
         QFile part(partPath);
         if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return partPath;
         if (attempt >= 16 || !target.dir().exists())
-            throw CaseFileError(QStringLiteral("Не удалось создать файл в папке «%1»: %2")
-                                    .arg(QDir::toNativeSeparators(target.absolutePath()), part.errorString()));
+            throw CaseFileError(
+                QStringLiteral("Не удалось создать файл в папке «%1»: %2")
+                    .arg(QDir::toNativeSeparators(target.absolutePath()), part.errorString()));
     }
 }
 
 void Rename(const QString& from, const QString& to) {
     std::error_code error;
-    std::filesystem::rename(std::filesystem::path(from.toStdU16String()), std::filesystem::path(to.toStdU16String()),
-                            error);
+    std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
+                            std::filesystem::path(to.toStdU16String()), error);
     if (error)
         throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2")
                                 .arg(QDir::toNativeSeparators(to), QString::fromLocal8Bit(error.message())));
 }
 
 void RefuseInput(const QString& input, const QString& output) {
-    if (SameFile(input, output) || QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
-        throw CaseFileError(QStringLiteral("Результат нельзя записать в сам входной файл «%1»: выберите другое имя.")
-                                .arg(QDir::toNativeSeparators(input)));
+    if (SameFile(input, output) ||
+        QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
+        throw CaseFileError(
+            QStringLiteral("Результат нельзя записать в сам входной файл «%1»: выберите другое имя.")
+                .arg(QDir::toNativeSeparators(input)));
     if (QFileInfo(output).isDir())
         throw CaseFileError(QStringLiteral("«%1» — папка, а не файл.").arg(QDir::toNativeSeparators(output)));
 }
@@ -70,12 +73,14 @@ CancelledError::CancelledError() : CaseFileError(QStringLiteral("Расчет о
 Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDutyParams& options,
                    const RunControl& control) {
     const auto look = [&control, &reader] {
-        if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed)) throw CancelledError();
+        if (control.cancel != nullptr && control.cancel->load(std::memory_order_relaxed))
+            throw CancelledError();
         if (control.progress) control.progress(reader.Permille());
     };
     Row row;
     for (;;) {
-        if (!reader.ReadRow(row)) throw CaseFileError(QStringLiteral("В файле нет ни одной строки с данными."));
+        if (!reader.ReadRow(row))
+            throw CaseFileError(QStringLiteral("В файле нет ни одной строки с данными."));
         if (HoldsAnything(row)) break;
         writer.WriteRow(row, RowResult{});
     }
@@ -92,6 +97,7 @@ Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDuty
         ++summary.rows;
         if (result.duty) {
             ++summary.priced;
+            if (result.courtOrderOverLimit) ++summary.courtOrdersOverLimit;
             Add(summary.totalDuty, *result.duty);
             Add(summary.totalToPay, *result.toPay);
         } else {
@@ -132,7 +138,8 @@ void PlaceTable(const QString& from, const QString& to, const QString& input) {
     try {
         QFile::remove(partPath); // QFile::copy does not write over a file
         if (!QFile::copy(from, partPath))
-            throw CaseFileError(QStringLiteral("Не удалось записать файл «%1».").arg(QDir::toNativeSeparators(to)));
+            throw CaseFileError(
+                QStringLiteral("Не удалось записать файл «%1».").arg(QDir::toNativeSeparators(to)));
         Rename(partPath, to);
     } catch (...) {
         QFile::remove(partPath);

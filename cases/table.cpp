@@ -10,6 +10,19 @@ QStringList ResultTitles() {
             QStringLiteral("Ошибка")};
 }
 
+std::optional<std::size_t> ResultColumnsAt(const Row& header) {
+    const QStringList titles = ResultTitles();
+    const auto n = static_cast<std::size_t>(titles.size());
+    for (std::size_t at = 0; at + n <= header.size(); ++at) {
+        std::size_t same = 0;
+        while (same < n && header[at + same].type == Cell::Type::Text &&
+               header[at + same].text.trimmed() == titles[static_cast<qsizetype>(same)])
+            ++same;
+        if (same == n) return at;
+    }
+    return std::nullopt;
+}
+
 namespace {
 
 // Magnitude as unsigned, so that the lowest Money value has one too.

@@ -59,6 +59,11 @@ public:
 // The titles of the four columns every written table gains, in their order.
 QStringList ResultTitles();
 
+// Where a header already holds our four columns, side by side and in their order (a table we
+// wrote, priced again): the index of the first. They are then filled in place rather than added
+// once more. Nothing where the header lacks them.
+std::optional<std::size_t> ResultColumnsAt(const Row& header);
+
 // An amount to the kopeck with the decimal comma and no digit groups ("4000,00"), as the duty is
 // written; and whole rubles ("4000"), as the sum to pay is. Both exact: no double on the way.
 QString KopecksText(tariff::Money amount);
@@ -77,12 +82,15 @@ struct RowResult {
     std::optional<tariff::Money> toPay; // whole rubles, п. 6 ст. 52 of the Tax Code
     QString basis;
     QString error;
+    // Marked as a court order, but its claim is above the court order's limit: priced as a claim.
+    bool courtOrderOverLimit = false;
 };
 
 struct Summary {
-    qint64 rows = 0;   // rows that hold a case
-    qint64 priced = 0; // rows that got a duty
-    qint64 errors = 0; // rows that did not
+    qint64 rows = 0;                 // rows that hold a case
+    qint64 priced = 0;               // rows that got a duty
+    qint64 errors = 0;               // rows that did not
+    qint64 courtOrdersOverLimit = 0; // priced as claims though marked as court orders
     tariff::Money totalDuty = 0;
     tariff::Money totalToPay = 0;
 };

@@ -1,5 +1,7 @@
 #include "cases/xlsx_writer.h"
 
+#include "cases/run_summary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -322,23 +324,16 @@ void XlsxWriter::Finish(const Summary& summary) {
                 QStringLiteral("ширина столбцов"));
     }
 
-    struct Line {
-        const char* title;
-        double value;
-        lxw_format* format;
-    };
-    const Line lines[] = {
-        {"Строк с делами", static_cast<double>(summary.rows), nullptr},
-        {"Рассчитано", static_cast<double>(summary.priced), nullptr},
-        {"С ошибками", static_cast<double>(summary.errors), nullptr},
-        {"Госпошлина всего, руб.", MoneyToSheetNumber(summary.totalDuty), d.kopecks},
-        {"К уплате всего, руб.", MoneyToSheetNumber(summary.totalToPay), d.rubles},
-    };
     lxw_row_t r = 0;
-    for (const Line& line : lines) {
-        d.Check(worksheet_write_string(d.totals, r, 0, line.title, d.bold), QStringLiteral("лист «Итого»"));
-        d.Check(worksheet_write_number(d.totals, r, 1, line.value, line.format),
+    for (const SummaryLine& line : SummaryLines(summary)) {
+        const bool count = line.kind == SummaryLine::Kind::Count;
+        // The amounts stand as numbers in the cell beside, so the unit goes with the title.
+        const QByteArray title = (count ? line.title : line.title + QStringLiteral(", руб.")).toUtf8();
+        d.Check(worksheet_write_string(d.totals, r, 0, title.constData(), d.bold),
                 QStringLiteral("лист «Итого»"));
+        const double value = count ? static_cast<double>(line.count) : MoneyToSheetNumber(line.amount);
+        lxw_format* format = count ? nullptr : line.kind == SummaryLine::Kind::Kopecks ? d.kopecks : d.rubles;
+        d.Check(worksheet_write_number(d.totals, r, 1, value, format), QStringLiteral("лист «Итого»"));
         ++r;
     }
     d.Check(worksheet_set_column(d.totals, 0, 0, 24, nullptr), QStringLiteral("лист «Итого»"));

@@ -121,7 +121,11 @@ TEST_F(FilePricingTest, PricedWithTheSimpleTabsOptionsSavedAndReported) {
     EXPECT_TRUE(text.contains(QStringLiteral("Строк с делами: 2"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Рассчитано: 1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("С ошибками: 1"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Госпошлина всего: %1 руб.").arg(cases::KopecksText(duty))))
+    // A person reads the report: its amounts have their thousands set apart.
+    QString grouped = cases::KopecksText(duty);
+    ASSERT_GE(duty, 1000 * tariff::kCountsPerRuble);
+    grouped.insert(grouped.size() - 6, QChar(0x00A0));
+    EXPECT_TRUE(text.contains(QStringLiteral("Госпошлина всего: %1 руб.").arg(grouped)))
         << text.toStdString();
 
     cases::CsvReader reader(out);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "cases/case_run.h"
+#include "cases/run_summary.h"
 #include "cases/table_files.h"
 
 namespace {
@@ -46,7 +47,8 @@ TFilePricing::~TFilePricing() {
 void TFilePricing::Start(const tariff::TDutyParams& options) {
     if (Running()) return;
     options_ = options;
-    auto* dialog = new QFileDialog(window_, QStringLiteral("Рассчитать файл"), folder_, cases::TableFileFilter());
+    auto* dialog =
+        new QFileDialog(window_, QStringLiteral("Рассчитать файл"), folder_, cases::TableFileFilter());
     dialog->setObjectName(QStringLiteral("BatchOpenDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -74,12 +76,14 @@ void TFilePricing::Chosen(const QString& path) {
     dialog->setObjectName(QStringLiteral("BatchSheetDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(kTitle);
-    dialog->setLabelText(QStringLiteral("В книге «%1» несколько листов. Какой рассчитать?").arg(QFileInfo(path).fileName()));
+    dialog->setLabelText(
+        QStringLiteral("В книге «%1» несколько листов. Какой рассчитать?").arg(QFileInfo(path).fileName()));
     dialog->setComboBoxItems(sheets);
     dialog->setComboBoxEditable(false);
     dialog->setOkButtonText(QStringLiteral("Рассчитать"));
     dialog->setCancelButtonText(QStringLiteral("Отмена"));
-    connect(dialog, &QInputDialog::textValueSelected, this, [this, path](const QString& sheet) { Begin(path, sheet); });
+    connect(dialog, &QInputDialog::textValueSelected, this,
+            [this, path](const QString& sheet) { Begin(path, sheet); });
     dialog->open();
 }
 
@@ -161,8 +165,8 @@ void TFilePricing::Finished() {
         Save(std::exchange(target_, QString()));
         return;
     }
-    auto* dialog = new QFileDialog(window_, QStringLiteral("Сохранить результат"), QString(),
-                                   cases::TableFileFilter());
+    auto* dialog =
+        new QFileDialog(window_, QStringLiteral("Сохранить результат"), QString(), cases::TableFileFilter());
     dialog->setObjectName(QStringLiteral("BatchSaveDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -192,23 +196,15 @@ void TFilePricing::Save(const QString& path) {
 }
 
 void TFilePricing::Report(const QString& path) {
-    const QString text = QStringLiteral("Записано: %1\n\n"
-                                        "Строк с делами: %2\n"
-                                        "Рассчитано: %3\n"
-                                        "С ошибками: %4\n"
-                                        "Госпошлина всего: %5 руб.\n"
-                                        "К уплате всего: %6 руб.")
-                             .arg(QDir::toNativeSeparators(path))
-                             .arg(summary_.rows)
-                             .arg(summary_.priced)
-                             .arg(summary_.errors)
-                             .arg(cases::KopecksText(summary_.totalDuty), cases::RublesText(summary_.totalToPay));
-    auto* box = new QMessageBox(summary_.errors == 0 ? QMessageBox::Information : QMessageBox::Warning, kTitle, text,
-                                QMessageBox::Ok, window_);
+    const QString text = QStringLiteral("Записано: %1\n\n%2")
+                             .arg(QDir::toNativeSeparators(path), cases::SummaryText(summary_, true));
+    auto* box = new QMessageBox(summary_.errors == 0 ? QMessageBox::Information : QMessageBox::Warning,
+                                kTitle, text, QMessageBox::Ok, window_);
     box->setObjectName(QStringLiteral("BatchReport"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     if (summary_.errors != 0)
-        box->setInformativeText(QStringLiteral("Строки с ошибками не рассчитаны: причина — в столбце «Ошибка»."));
+        box->setInformativeText(
+            QStringLiteral("Строки с ошибками не рассчитаны: причина — в столбце «Ошибка»."));
     QPushButton* openFolder = box->addButton(QStringLiteral("Открыть папку"), QMessageBox::ActionRole);
     openFolder->setObjectName(QStringLiteral("BatchOpenFolder"));
     const QString folder = QFileInfo(path).absolutePath();
