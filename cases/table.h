@@ -90,9 +90,9 @@ struct Summary {
     qint64 rows = 0;                 // rows that hold a case
     qint64 priced = 0;               // rows that got a duty
     qint64 errors = 0;               // rows that did not
-    qint64 courtOrdersOverLimit = 0; // priced as claims though marked as court orders
     tariff::Money totalDuty = 0;
     tariff::Money totalToPay = 0;
+    qint64 courtOrdersOverLimit = 0; // priced as claims though marked as court orders
 };
 
 // Writes a table into the file it was opened on (a temporary file: the caller renames it once

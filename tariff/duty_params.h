@@ -45,9 +45,10 @@ struct TDutyParams {
 
 static_assert(sizeof(Court) == 4 && sizeof(Instance) == 4 && sizeof(Payer) == 4 && sizeof(Regime) == 4);
 
-// Above this claim (750 000 rubles) the mass list's option prices a court-order line
-// as an ordinary claim.
-inline constexpr Money kCourtOrderClaimLimit = 7500000000;
+// A court order is issued only for a sum of at most 500 000 rubles (ГПК РФ ч. 1 ст. 121,
+// АПК РФ п. 1 ст. 229.2). Above it the mass list's option prices a court-order line as an
+// ordinary claim, and the filing text says the order is not to be had.
+inline constexpr Money kCourtOrderClaimLimit = 5000000000;
 
 // The duty in whole kopecks under the regime the record names.
 Money CalcStateDuty(TDutyParams params);

@@ -177,6 +177,46 @@ void HigherInstanceLines(const DutyExplanation& e, std::u16string& out) {
         line(u"Госпошлина по " + f.basis + u": " + Amount(Rubles(f.fee)));
 }
 
+// The court order asked for a sum no court may issue one for: the text says so and what the
+// claim it must become costs. The window's duty field still shows the order's figure, which is
+// what the user asked for.
+void CourtOrderLimitLines(const TDutyParams& params, const DutyExplanation& e, std::u16string& out) {
+    if (!e.courtOrder || params.Claim <= kCourtOrderClaimLimit) return;
+    const CourtNames& court = NamesOf(e.court);
+    TDutyParams asClaim = params;
+    asClaim.CourtOrder = 0;
+    const DutyExplanation claim = ExplainDuty(asClaim);
+    out += u"\n" + Capitalised(court.courtOrderMaking) +
+           u" при этой сумме невозможно: сумма требования превышает " +
+           Amount(Rubles(kCourtOrderClaimLimit)) + u" (" + std::u16string(court.courtOrderLimitBasis) +
+           u"). Госпошлина за исковое заявление при той же цене иска: " + Amount(Kopecks(claim.duty)) +
+           u", к уплате в полных рублях: " + Amount(Rubles(claim.toPay));
+}
+
+// What comes back of the duty paid on a claim when the case ends without a decision on its
+// merits, by the stage it ends at (подп. 3 п. 1 ст. 333.40 НК РФ). The shares are of the whole
+// rubles paid, so each is exact in kopecks.
+void RefundLines(const DutyExplanation& e, std::u16string& out) {
+    if (!e.bracket || e.courtOrder || e.toPay <= 0) return;
+    out +=
+        u"\nПри заключении мирового соглашения (соглашения о примирении), отказе истца от иска или признании "
+        u"иска ответчиком истцу возвращается из уплаченных " +
+        Amount(Rubles(e.toPay)) + u" (подп. 3 п. 1 ст. 333.40 НК РФ):";
+    const struct {
+        std::u16string_view stage;
+        std::int32_t percent;
+    } shares[] = {
+        {u"до принятия решения судом первой инстанции", 70},
+        {u"на стадии рассмотрения дела судом апелляционной инстанции", 50},
+        {u"на стадии рассмотрения дела судом кассационной инстанции, пересмотра судебных актов в порядке "
+         u"надзора",
+         30},
+    };
+    for (const auto& share : shares)
+        out += u"\n" + std::u16string(share.stage) + u" — " + Percent(share.percent * 100) + u": " +
+               Amount(Kopecks(e.toPay / 100 * share.percent));
+}
+
 } // namespace
 
 std::u16string CalcFilingText(const TDutyParams& params) {
@@ -190,6 +230,8 @@ std::u16string CalcFilingText(const TDutyParams& params) {
         HigherInstanceLines(e, out);
     }
     out += u"\nК уплате в полных рублях (" + e.toPayBasis + u"): " + Amount(Rubles(e.toPay));
+    CourtOrderLimitLines(params, e, out);
+    RefundLines(e, out);
     return out;
 }
 

@@ -20,6 +20,9 @@ struct CourtNames {
     std::u16string_view document; // the court as the filing text names it
     // The application for a court order in that court's own procedural term.
     std::u16string_view courtOrderApplication;
+    // The order itself as that court's code names its making, and the rule that bounds its sum.
+    std::u16string_view courtOrderMaking;
+    std::u16string_view courtOrderLimitBasis;
 };
 const CourtNames& NamesOf(Court court);
 

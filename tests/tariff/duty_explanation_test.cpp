@@ -449,6 +449,30 @@ std::u16string Pay(const char16_t* rubles) {
     return u"К уплате в полных рублях (п. 6 ст. 52 НК РФ): " + std::u16string(rubles) + u" руб.";
 }
 
+// What a settlement returns of the whole rubles paid, at the three stages, as the text's last lines.
+std::u16string Refund(const char16_t* paid, const char16_t* at70, const char16_t* at50,
+                      const char16_t* at30) {
+    return u"При заключении мирового соглашения (соглашения о примирении), отказе истца от иска или "
+           u"признании "
+           u"иска ответчиком истцу возвращается из уплаченных " +
+           std::u16string(paid) + u" руб. (подп. 3 п. 1 ст. 333.40 НК РФ):\n" +
+           u"до принятия решения судом первой инстанции — 70_%: " + at70 + u" руб.\n" +
+           u"на стадии рассмотрения дела судом апелляционной инстанции — 50_%: " + at50 + u" руб.\n" +
+           u"на стадии рассмотрения дела судом кассационной инстанции, пересмотра судебных актов в порядке "
+           u"надзора — 30_%: " +
+           at30 + u" руб.";
+}
+
+// The court order asked above its limit: why not, and the claim's duty instead.
+std::u16string NoOrder(Court court, const char16_t* duty, const char16_t* toPay) {
+    const bool general = court == Court::General;
+    return std::u16string(general ? u"Вынесение" : u"Выдача") +
+           u" судебного приказа при этой сумме невозможно: сумма требования превышает 500_000 руб. (" +
+           (general ? u"ч. 1 ст. 121 ГПК РФ" : u"п. 1 ст. 229.2 АПК РФ") +
+           u"). Госпошлина за исковое заявление при той же цене иска: " + duty +
+           u" руб., к уплате в полных рублях: " + toPay + u" руб.";
+}
+
 struct FilingCase {
     const char* what;
     TDutyParams params;
@@ -465,29 +489,34 @@ std::vector<FilingCase> FilingCases() {
     return {
         {"a bracket with a rate", first(Regime::Current, Court::General, 0, "1500000"),
          Lines({kHead, u"Цена иска: 1_500_000,00 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
-                u"25_000 руб. + 1_% × (1_500_000,00 руб. − 1_000_000 руб.) = 30_000,00 руб.",
-                Pay(u"30_000")})},
+                u"25_000 руб. + 1_% × (1_500_000,00 руб. − 1_000_000 руб.) = 30_000,00 руб.", Pay(u"30_000"),
+                Refund(u"30_000", u"21_000,00", u"15_000,00", u"9_000,00")})},
         {"bracket 1, a fixed sum", first(Regime::Current, Court::General, 0, "0"),
          Lines({kHead, u"Цена иска: 0,00 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
-                u"Цена иска до 100_000 руб.: 4_000,00 руб.", Pay(u"4_000")})},
+                u"Цена иска до 100_000 руб.: 4_000,00 руб.", Pay(u"4_000"),
+                Refund(u"4_000", u"2_800,00", u"2_000,00", u"1_200,00")})},
         {"a negative claim, written as it is", first(Regime::Current, Court::General, 0, "-5000"),
          Lines({kHead, u"Цена иска: −5_000,00 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
-                u"Цена иска до 100_000 руб.: 4_000,00 руб.", Pay(u"4_000")})},
+                u"Цена иска до 100_000 руб.: 4_000,00 руб.", Pay(u"4_000"),
+                Refund(u"4_000", u"2_800,00", u"2_000,00", u"1_200,00")})},
         {"a rate of two decimals", first(Regime::Current, Court::General, 0, "10000000"),
          Lines({kHead, u"Цена иска: 10_000_000,00 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
                 u"80_000 руб. + 0,35_% × (10_000_000,00 руб. − 8_000_000 руб.) = 87_000,00 руб.",
-                Pay(u"87_000")})},
+                Pay(u"87_000"), Refund(u"87_000", u"60_900,00", u"43_500,00", u"26_100,00")})},
         {"fractions of a kopeck, straight to the sum to pay",
          first(Regime::Current, Court::General, 0, "100000.01"),
          Lines({kHead, u"Цена иска: 100_000,01 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
-                u"4_000 руб. + 3_% × (100_000,01 руб. − 100_000 руб.) = 4_000,0003 руб.", Pay(u"4_000")})},
+                u"4_000 руб. + 3_% × (100_000,01 руб. − 100_000 руб.) = 4_000,0003 руб.", Pay(u"4_000"),
+                Refund(u"4_000", u"2_800,00", u"2_000,00", u"1_200,00")})},
         {"fifty kopecks and more round up to the ruble", first(Regime::Current, Court::General, 0, "100017"),
          Lines({kHead, u"Цена иска: 100_017,00 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
-                u"4_000 руб. + 3_% × (100_017,00 руб. − 100_000 руб.) = 4_000,51 руб.", Pay(u"4_001")})},
+                u"4_000 руб. + 3_% × (100_017,00 руб. − 100_000 руб.) = 4_000,51 руб.", Pay(u"4_001"),
+                Refund(u"4_001", u"2_800,70", u"2_000,50", u"1_200,30")})},
         {"the cap", first(Regime::Current, Court::General, 0, "1000000000"),
          Lines({kHead, u"Цена иска: 1_000_000_000,00 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
                 u"314_000 руб. + 0,15_% × (1_000_000_000,00 руб. − 100_000_000 руб.) = 1_664_000,00 руб.",
-                u"С учетом предельного размера 900_000 руб.: 900_000,00 руб.", Pay(u"900_000")})},
+                u"С учетом предельного размера 900_000 руб.: 900_000,00 руб.", Pay(u"900_000"),
+                Refund(u"900_000", u"630_000,00", u"450_000,00", u"270_000,00")})},
         {"the consumer exemption", first(Regime::Current, Court::General, 2, "1000000"),
          Lines({kHead, u"Цена иска: 1_000_000,00 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
                 u"15_000 руб. + 2_% × (1_000_000,00 руб. − 500_000 руб.) = 25_000,00 руб.",
@@ -503,7 +532,7 @@ std::vector<FilingCase> FilingCases() {
                 u"на госпошлину при цене иска 1_000_000 руб.: 35_000,00 руб. − 25_000 руб. = 10_000,00 руб.",
                 u"Заявление о вынесении судебного приказа — 50_% по ст. 333.19 НК РФ" + kCurrent +
                     u": 10_000,00 руб. × 50_% = 5_000,00 руб.",
-                Pay(u"5_000")})},
+                Pay(u"5_000"), NoOrder(Court::General, u"10_000,00", u"10_000")})},
         {"a court order halving to half a kopeck", first(Regime::Current, Court::General, 1, "100001"),
          Lines({kHead, u"Цена иска: 100_001,00 руб.", kOrderGeneral, kScale19 + kCurrent + u":",
                 u"4_000 руб. + 3_% × (100_001,00 руб. − 100_000 руб.) = 4_000,03 руб.",
@@ -512,8 +541,8 @@ std::vector<FilingCase> FilingCases() {
                 Pay(u"2_000")})},
         {"an arbitration claim", first(Regime::Current, Court::Arbitration, 0, "1000001"),
          Lines({kHead, u"Цена иска: 1_000_001,00 руб.", kClaimArbitration, kScale21 + kCurrent + u":",
-                u"55_000 руб. + 3_% × (1_000_001,00 руб. − 1_000_000 руб.) = 55_000,03 руб.",
-                Pay(u"55_000")})},
+                u"55_000 руб. + 3_% × (1_000_001,00 руб. − 1_000_000 руб.) = 55_000,03 руб.", Pay(u"55_000"),
+                Refund(u"55_000", u"38_500,00", u"27_500,00", u"16_500,00")})},
         {"the arbitration court-order floor", first(Regime::Current, Court::Arbitration, 1, "0"),
          Lines({kHead, u"Цена иска: 0,00 руб.", kOrderArbitration, kScale21 + kCurrent + u":",
                 u"Цена иска до 100_000 руб.: 10_000,00 руб.",
@@ -530,15 +559,18 @@ std::vector<FilingCase> FilingCases() {
         {"the previous minimum lifting a negative claim", first(Regime::Previous, Court::General, 0, "-5000"),
          Lines({kHead, u"Цена иска: −5_000,00 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
                 u"4_% × (−5_000,00 руб.) = −200,00 руб.",
-                u"С учетом минимального размера 400 руб.: 400,00 руб.", Pay(u"400")})},
+                u"С учетом минимального размера 400 руб.: 400,00 руб.", Pay(u"400"),
+                Refund(u"400", u"280,00", u"200,00", u"120,00")})},
         {"a previous bracket-1 share with fractions of a kopeck",
          first(Regime::Previous, Court::General, 0, "20000.99"),
          Lines({kHead, u"Цена иска: 20_000,99 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
-                u"4_% × 20_000,99 руб. = 800,0396 руб.", Pay(u"800")})},
+                u"4_% × 20_000,99 руб. = 800,0396 руб.", Pay(u"800"),
+                Refund(u"800", u"560,00", u"400,00", u"240,00")})},
         {"the previous cap", first(Regime::Previous, Court::General, 0, "20000000"),
          Lines({kHead, u"Цена иска: 20_000_000,00 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
                 u"13_200 руб. + 0,5_% × (20_000_000,00 руб. − 1_000_000 руб.) = 108_200,00 руб.",
-                u"С учетом предельного размера 60_000 руб.: 60_000,00 руб.", Pay(u"60_000")})},
+                u"С учетом предельного размера 60_000 руб.: 60_000,00 руб.", Pay(u"60_000"),
+                Refund(u"60_000", u"42_000,00", u"30_000,00", u"18_000,00")})},
         {"the previous consumer deduction and court order, down to a kopeck",
          first(Regime::Previous, Court::General, 3, "1000003"),
          Lines(
@@ -550,7 +582,7 @@ std::vector<FilingCase> FilingCases() {
                   u" на госпошлину при цене иска 1_000_000 руб.: 13_200,015 руб. − 13_200 руб. = 0,015 руб.",
               u"Заявление о вынесении судебного приказа — 50_% по подп. 2 п. 1 ст. 333.19 НК РФ" + kPrevious +
                   u": 0,015 руб. × 50_% = 0,0075 руб.",
-              Pay(u"0")})},
+              Pay(u"0"), NoOrder(Court::General, u"0,02", u"0")})},
         {"the previous consumer exemption, up to 1 000 000",
          first(Regime::Previous, Court::General, 2, "1000000"),
          Lines({kHead, u"Цена иска: 1_000_000,00 руб.", kClaimGeneral, kScale19 + kPrevious + u":",
@@ -582,13 +614,13 @@ std::vector<FilingCase> FilingCases() {
                   u"по прежним размерам при цене иска до 1_000_001 руб. включительно: 0,00 руб.",
               u"Заявление о вынесении судебного приказа — 50_% по подп. 2 п. 1 ст. 333.19 НК РФ" + kPrevious +
                   u": 0,00 руб. × 50_% = 0,00 руб.",
-              Pay(u"0")})},
+              Pay(u"0"), NoOrder(Court::General, u"0,00", u"0")})},
         {"an exact amount whose kopecks would round to even: no kopeck line, the sum to pay from the exact "
          "amount",
          first(Regime::Current, Court::General, 0, "12223612.86"),
          Lines({kHead, u"Цена иска: 12_223_612,86 руб.", kClaimGeneral, kScale19 + kCurrent + u":",
                 u"80_000 руб. + 0,35_% × (12_223_612,86 руб. − 8_000_000 руб.) = 94_782,645 руб.",
-                Pay(u"94_783")})},
+                Pay(u"94_783"), Refund(u"94_783", u"66_348,10", u"47_391,50", u"28_434,90")})},
         {"a court order of a general court at 2 000,495: the sum to pay is rounded once",
          first(Regime::Current, Court::General, 1, "100033"),
          Lines({kHead, u"Цена иска: 100_033,00 руб.", kOrderGeneral, kScale19 + kCurrent + u":",
@@ -603,7 +635,7 @@ std::vector<FilingCase> FilingCases() {
                 u"7_000 руб. + 2_% × (1_000_000,00 руб. − 200_000 руб.) = 23_000,00 руб.",
                 u"Заявление о выдаче судебного приказа — 50_% по ст. 333.21 НК РФ" + kPrevious +
                     u": 23_000,00 руб. × 50_% = 11_500,00 руб.",
-                Pay(u"11_500")})},
+                Pay(u"11_500"), NoOrder(Court::Arbitration, u"23_000,00", u"23_000")})},
         {"an appeal", higher(Regime::Current, Court::General, Instance::Appeal, Payer::LegalEntity),
          Lines({kHead, u"Суд общей юрисдикции, апелляционная жалоба, плательщик — юридическое лицо.",
                 u"Госпошлина по подп. 19 п. 1 ст. 333.19 НК РФ" + kCurrent + u": 15_000 руб.",
@@ -664,9 +696,18 @@ TEST(FilingText, IgnoresTheConsumerFlagInArbitration) {
         }
 }
 
-// Whatever the record, the last line is the amount to pay, and no line end of the window's kind
-// slips in.
-TEST(FilingText, EndsWithTheAmountToPayForAnyRecord) {
+// The line of the amount to pay: after it only what a lawyer decides next (a court order out of
+// reach, the refund on a settlement).
+std::u16string PayLine(const std::u16string& text) {
+    const std::size_t at = text.find(u"\nК уплате в полных рублях");
+    if (at == std::u16string::npos) return {};
+    const std::size_t end = text.find(u'\n', at + 1);
+    return text.substr(at + 1, end == std::u16string::npos ? std::u16string::npos : end - at - 1);
+}
+
+// Whatever the record, the amount to pay is there once, and no line end of the window's kind
+// slips in; the text ends with it unless a refund or the court order's limit follows.
+TEST(FilingText, StatesTheAmountToPayForAnyRecord) {
     std::mt19937_64 rng(6);
     std::uniform_int_distribution<Money> claims(Rub("-1000"), Rub("2000000000"));
     for (int i = 0; i < 300; ++i) {
@@ -675,13 +716,17 @@ TEST(FilingText, EndsWithTheAmountToPayForAnyRecord) {
         SCOPED_TRACE(Describe(p));
         const std::u16string text = tariff::CalcFilingText(p);
         EXPECT_EQ(text.find(u'\r'), std::u16string::npos);
-        const std::u16string last = text.substr(text.rfind(u'\n') + 1);
+        const std::u16string line = PayLine(text);
+        ASSERT_FALSE(line.empty());
         const Money toPay = tariff::ExplainDuty(p).toPay;
         // Whole rubles, groups of three: rebuild the number from the digits alone.
         Money rubles = 0;
-        for (const char16_t c : last.substr(last.find(u':')))
+        for (const char16_t c : line.substr(line.find(u':')))
             if (c >= u'0' && c <= u'9') rubles = rubles * 10 + (c - u'0');
         EXPECT_EQ(rubles * 10000, toPay);
+        const bool refund = p.Instance == Instance::First && p.CourtOrder == 0 && toPay > 0;
+        const bool outOfReach = p.Instance == Instance::First && p.CourtOrder != 0 && p.Claim > Rub("500000");
+        EXPECT_EQ(text.ends_with(line), !refund && !outOfReach);
     }
 }
 
@@ -726,13 +771,101 @@ TEST(FilingText, PaysTheExactAmountRoundedOnce) {
         EXPECT_EQ(e.toPay, Rub(c.toPay));
         const std::u16string text = tariff::CalcFilingText(p);
         // The line before the sum to pay is the last step, ending with the exact amount.
-        const std::size_t last = text.rfind(u'\n');
+        const std::size_t last = text.find(u"\nК уплате");
         const std::size_t before = text.rfind(u'\n', last - 1);
-        EXPECT_EQ(text.substr(last + 1), Nb(Pay(c.written)));
+        EXPECT_EQ(PayLine(text), Nb(Pay(c.written)));
         EXPECT_TRUE(
             text.substr(before + 1, last - before - 1).ends_with(u" = " + Nb(c.exactWritten) + u" руб."))
             << std::string(c.exact);
     }
+}
+
+// A court order is not issued above 500 000 rubles in either court: the text says so once the
+// claim passes the limit by a kopeck, with the code of the court chosen and the claim's duty.
+TEST(FilingText, SaysACourtOrderIsOutOfReachAboveTheLimit) {
+    const struct {
+        Regime regime;
+        Court court;
+        const char* claim;
+        const char16_t* duty; // the claim's, where the order is out of reach
+        const char16_t* toPay;
+    } cases[] = {
+        {Regime::Current, Court::General, "500000", nullptr, nullptr},
+        {Regime::Current, Court::General, "500000.01", u"15_000,00", u"15_000"},
+        {Regime::Current, Court::General, "750000", u"20_000,00", u"20_000"},
+        {Regime::Current, Court::General, "750000.01", u"20_000,00", u"20_000"},
+        {Regime::Current, Court::Arbitration, "500000", nullptr, nullptr},
+        {Regime::Current, Court::Arbitration, "500000.01", u"30_000,00", u"30_000"},
+        {Regime::Current, Court::Arbitration, "750000", u"42_500,00", u"42_500"},
+        {Regime::Current, Court::Arbitration, "750000.01", u"42_500,00", u"42_500"},
+        {Regime::Previous, Court::General, "500000", nullptr, nullptr},
+        {Regime::Previous, Court::General, "500000.01", u"8_200,00", u"8_200"},
+        {Regime::Previous, Court::General, "750000.01", u"10_700,00", u"10_700"},
+        {Regime::Previous, Court::Arbitration, "500000", nullptr, nullptr},
+        {Regime::Previous, Court::Arbitration, "500000.01", u"13_000,00", u"13_000"},
+        {Regime::Previous, Court::Arbitration, "750000", u"18_000,00", u"18_000"},
+    };
+    for (const auto& c : cases) {
+        const TDutyParams order =
+            Params(c.regime, c.court, Instance::First, Payer::LegalEntity, 1, Rub(c.claim));
+        SCOPED_TRACE(Describe(order));
+        const std::u16string text = tariff::CalcFilingText(order);
+        // The order's own figures stay: the user asked for them.
+        EXPECT_NE(text.find(u"судебного приказа — 50"), std::u16string::npos);
+        if (c.duty == nullptr) {
+            EXPECT_TRUE(text.ends_with(PayLine(text)));
+            continue;
+        }
+        EXPECT_TRUE(text.ends_with(u"\n" + Nb(NoOrder(c.court, c.duty, c.toPay)))) << c.claim;
+        // No refund after an order, which the text has just said cannot be had either way.
+        EXPECT_EQ(text.find(u"333.40"), std::u16string::npos);
+    }
+}
+
+// A settlement returns 70, 50 or 30 per cent of the whole rubles paid, exact in kopecks: a sum
+// ending in one ruble leaves kopecks, and the largest duties of both courts in both regimes
+// keep every digit. Only a first-instance claim that cost something gets the lines.
+TEST(FilingText, EndsAClaimWithWhatASettlementReturns) {
+    const struct {
+        Regime regime;
+        Court court;
+        int flags;
+        const char* claim;
+        std::u16string refund; // empty: no refund lines
+    } cases[] = {
+        {Regime::Current, Court::General, 0, "100017",
+         Refund(u"4_001", u"2_800,70", u"2_000,50", u"1_200,30")},
+        {Regime::Current, Court::Arbitration, 0, "100010",
+         Refund(u"10_001", u"7_000,70", u"5_000,50", u"3_000,30")},
+        {Regime::Current, Court::General, 0, "5000000000",
+         Refund(u"900_000", u"630_000,00", u"450_000,00", u"270_000,00")},
+        {Regime::Current, Court::Arbitration, 0, "50000000000",
+         Refund(u"10_000_000", u"7_000_000,00", u"5_000_000,00", u"3_000_000,00")},
+        {Regime::Previous, Court::General, 0, "50000000",
+         Refund(u"60_000", u"42_000,00", u"30_000,00", u"18_000,00")},
+        {Regime::Previous, Court::Arbitration, 0, "500000000",
+         Refund(u"200_000", u"140_000,00", u"100_000,00", u"60_000,00")},
+        {Regime::Current, Court::General, 1, "100017", u""},   // a court order
+        {Regime::Current, Court::General, 2, "1000000", u""},  // exempt: nothing was paid
+        {Regime::Previous, Court::General, 3, "1000003", u""}, // an order out of reach
+    };
+    for (const auto& c : cases) {
+        const TDutyParams p =
+            Params(c.regime, c.court, Instance::First, Payer::LegalEntity, c.flags, Rub(c.claim));
+        SCOPED_TRACE(Describe(p));
+        const std::u16string text = tariff::CalcFilingText(p);
+        if (c.refund.empty()) {
+            EXPECT_EQ(text.find(u"333.40"), std::u16string::npos);
+        } else {
+            EXPECT_TRUE(text.ends_with(PayLine(text) + u"\n" + Nb(c.refund))) << c.claim;
+        }
+    }
+    // A complaint to a higher instance is no claim to settle.
+    for (const Instance instance : {Instance::Appeal, Instance::Cassation, Instance::SupremeCourt})
+        EXPECT_EQ(tariff::CalcFilingText(
+                      Params(Regime::Current, Court::General, instance, Payer::Individual, 0, Rub("100017")))
+                      .find(u"333.40"),
+                  std::u16string::npos);
 }
 
 } // namespace

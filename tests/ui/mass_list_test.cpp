@@ -88,17 +88,37 @@ TEST_F(MassList, DeletingLinesLeavesAsManyResults) {
     EXPECT_TRUE(results().isEmpty());
 }
 
-TEST_F(MassList, OptionAbove750000PricesCourtOrderLinesAsClaims) {
-    typeLines({"750000", "750000,01", "700000"});
-    click("P1_CourtOrder_CheckBox");
-    // Every line is a court order while the option is off.
-    EXPECT_EQ(results(), QStringList({"10000", "10000", "9500"}));
-    click("CorrectCourtOptionFor500");
-    EXPECT_EQ(results(), QStringList({"10000", "20000", "9500"}));
-    EXPECT_EQ(window->CurParams.CourtOrder, 1);
-    // Unticking the court order greys the option and every line is a claim again.
-    click("P1_CourtOrder_CheckBox");
-    EXPECT_EQ(results(), QStringList({"20000", "20000", "19000"}));
+// The option prices a court-order line above 500 000 as a claim, as its caption says: no court
+// issues an order for more. 500 000,00 is still an order; a later line under the limit is one again.
+TEST_F(MassList, OptionPricesCourtOrderLinesAbove500000AsClaims) {
+    const struct {
+        const char* court;
+        QStringList option;   // the results with the option ticked
+        QStringList noOption; // and without it: every line a court order
+        QStringList claims;   // the court order unticked
+    } cases[] = {
+        {"P1_SOU_Radio",
+         {"7500", "15000", "20000", "20000", "5000"},
+         {"7500", "7500", "10000", "10000", "5000"},
+         {"15000", "15000", "20000", "20000", "10000"}},
+        {"P1_AS_Radio",
+         {"15000", "30000", "42500", "42500", "10000"},
+         {"15000", "15000", "21250", "21250", "10000"},
+         {"30000", "30000", "42500", "42500", "20000"}},
+    };
+    typeLines({"500000", "500000,01", "750000", "750000,01", "300000"});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.court);
+        click(c.court);
+        click("P1_CourtOrder_CheckBox");
+        EXPECT_EQ(results(), c.noOption);
+        click("CorrectCourtOptionFor500");
+        EXPECT_EQ(results(), c.option);
+        EXPECT_EQ(window->CurParams.CourtOrder, 1);
+        // Unticking the court order greys and clears the option; every line is a claim again.
+        click("P1_CourtOrder_CheckBox");
+        EXPECT_EQ(results(), c.claims);
+    }
 }
 
 TEST_F(MassList, OptionChangesRecomputeEveryLine) {

@@ -93,9 +93,12 @@ protected:
         static const QRegularExpression toPayAtEnd(QStringLiteral(": ([0-9\u00A0]+) руб\\.$"));
         Filing f;
         f.claim = lines.at(1);
-        const QRegularExpressionMatch step = amountAtEnd.match(lines.at(lines.size() - 2));
+        // The sum to pay follows the last step; what a settlement returns may come after it.
+        qsizetype payLine = lines.size() - 1;
+        while (payLine > 1 && !lines.at(payLine).startsWith(QStringLiteral("К уплате"))) --payLine;
+        const QRegularExpressionMatch step = amountAtEnd.match(lines.at(payLine - 1));
         if (step.hasMatch()) f.duty = FilingAmount(step.captured(1));
-        const QRegularExpressionMatch pay = toPayAtEnd.match(lines.last());
+        const QRegularExpressionMatch pay = toPayAtEnd.match(lines.at(payLine));
         if (pay.hasMatch()) {
             QString rubles = pay.captured(1);
             rubles.remove(QChar(0x00A0));

@@ -3,10 +3,8 @@
 #include "ui/shell/main_window.h"
 
 void TForm1::Mass_Recalculation() {
-    // The option's name and caption say 500 thousand rubles, as users have always
-    // known it; the limit it applies is the engine's kCourtOrderClaimLimit, 750 000
-    // rubles. Both stay: the name is how the option is found, the limit is what its
-    // lines have always been priced by.
+    // The option's limit is the engine's kCourtOrderClaimLimit, the 500 000 rubles its caption
+    // names: no court issues an order above it, so such a line costs what a claim does.
     const bool claimAboveLimitAsClaim = P1_CourtOrder_CheckBox->isChecked() &&
                                         CorrectCourtOptionFor500->isEnabled() &&
                                         CorrectCourtOptionFor500->isChecked();
