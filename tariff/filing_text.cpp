@@ -188,8 +188,8 @@ void CourtOrderLimitLines(const TDutyParams& params, const DutyExplanation& e, s
     const DutyExplanation claim = ExplainDuty(asClaim);
     out += u"\n" + Capitalised(court.courtOrderMaking) +
            u" при этой сумме невозможно: сумма требования превышает " +
-           Amount(Rubles(kCourtOrderClaimLimit)) + u" (" + std::u16string(court.courtOrderLimitBasis) +
-           u"). Госпошлина за исковое заявление при той же цене иска: " + Amount(Kopecks(claim.duty)) +
+           Amount(Rubles(kCourtOrderClaimLimit)) + u" (" + std::u16string(court.courtOrderLimitBasis) + u").";
+    out += u"\nГоспошлина за исковое заявление при той же цене иска: " + Amount(Kopecks(claim.duty)) +
            u", к уплате в полных рублях: " + Amount(Rubles(claim.toPay));
 }
 
@@ -198,19 +198,17 @@ void CourtOrderLimitLines(const TDutyParams& params, const DutyExplanation& e, s
 // rubles paid, so each is exact in kopecks.
 void RefundLines(const DutyExplanation& e, std::u16string& out) {
     if (!e.bracket || e.courtOrder || e.toPay <= 0) return;
-    out +=
-        u"\nПри заключении мирового соглашения (соглашения о примирении), отказе истца от иска или признании "
-        u"иска ответчиком истцу возвращается из уплаченных " +
-        Amount(Rubles(e.toPay)) + u" (подп. 3 п. 1 ст. 333.40 НК РФ):";
+    // Short lines: the window fits its width to the longest one.
+    out += u"\nВозврат госпошлины по подп. 3 п. 1 ст. 333.40 НК РФ из уплаченных " + Amount(Rubles(e.toPay)) +
+           u"\nпри мировом соглашении (соглашении о примирении), отказе истца от иска, признании иска "
+           u"ответчиком:";
     const struct {
         std::u16string_view stage;
         std::int32_t percent;
     } shares[] = {
         {u"до принятия решения судом первой инстанции", 70},
-        {u"на стадии рассмотрения дела судом апелляционной инстанции", 50},
-        {u"на стадии рассмотрения дела судом кассационной инстанции, пересмотра судебных актов в порядке "
-         u"надзора",
-         30},
+        {u"в суде апелляционной инстанции", 50},
+        {u"в суде кассационной инстанции, при пересмотре в порядке надзора", 30},
     };
     for (const auto& share : shares)
         out += u"\n" + std::u16string(share.stage) + u" — " + Percent(share.percent * 100) + u": " +
