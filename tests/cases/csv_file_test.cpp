@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <atomic>
@@ -61,6 +62,23 @@ TEST(TextEncoding, RecognisedFromTheBytes) {
     EXPECT_EQ(cases::DetectEncoding(cut, true), TextEncoding::Windows1251);
     EXPECT_FALSE(cases::IsUtf8(QByteArray("\xC0\xAF")));     // overlong
     EXPECT_FALSE(cases::IsUtf8(QByteArray("\xED\xA0\x80"))); // surrogate
+}
+
+// Our own Windows-1251 table, held against the system's codec wherever the system has one (Qt
+// with ICU; the Windows build's Qt has none): every byte of the upper half decodes alike, and the
+// text comes back as the same byte.
+TEST(TextEncoding, Windows1251TableAgreesWithTheSystemsCodec) {
+    QStringDecoder system("windows-1251");
+    if (!system.isValid()) GTEST_SKIP() << "this Qt has no Windows-1251 codec to compare with";
+    for (int byte = 0x80; byte <= 0xFF; ++byte) {
+        SCOPED_TRACE(byte);
+        const QByteArray bytes(1, static_cast<char>(byte));
+        QString ours;
+        ASSERT_TRUE(cases::Decode(bytes, TextEncoding::Windows1251, ours));
+        system.resetState();
+        EXPECT_EQ(ours, system.decode(bytes));
+        EXPECT_EQ(Cp1251(ours), bytes);
+    }
 }
 
 // Every format: the delimiter from the header, quotes doubled and line breaks inside them, the
