@@ -5,6 +5,7 @@
 
 #include "cases/csv_reader.h"
 #include "cases/csv_writer.h"
+#include "cases/xlsx_book_patcher.h"
 #include "cases/xlsx_reader.h"
 #include "cases/xlsx_writer.h"
 
@@ -59,7 +60,11 @@ std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& fin
         const auto* csv = dynamic_cast<const CsvReader*>(&input);
         return std::make_unique<CsvWriter>(path, csv != nullptr ? csv->Format() : CsvFormat());
     }
-    if (IsXlsx(finalPath)) return std::make_unique<XlsxWriter>(path);
+    if (IsXlsx(finalPath)) {
+        // A book priced into a book is the same book with our columns; other tables make a new one.
+        if (const auto* book = dynamic_cast<const XlsxReader*>(&input)) return std::make_unique<XlsxBookPatcher>(path, *book);
+        return std::make_unique<XlsxWriter>(path);
+    }
     Unsupported(finalPath);
 }
 

@@ -11,6 +11,12 @@
 
 namespace cases {
 
+// The folder of a part ("xl" of "xl/workbook.xml"), and its relationships part
+// ("xl/_rels/workbook.xml.rels"); a target named relative to a folder, resolved.
+QString PartDir(const QString& part);
+QString RelsOf(const QString& part);
+QString ResolvePart(const QString& baseDir, const QString& target);
+
 struct XlsxPackage {
     QIODevice* device = nullptr;  // the book's file, open for reading
     std::vector<ZipEntry> entries; // in the archive's order

@@ -55,23 +55,6 @@ void RefuseCompoundFile(QIODevice& device) {
         "в формате «Книга Excel (.xlsx)»."));
 }
 
-QString ResolvePart(const QString& baseDir, const QString& target) {
-    if (target.startsWith(u'/')) return QDir::cleanPath(target.mid(1));
-    return QDir::cleanPath(baseDir.isEmpty() ? target : baseDir + u'/' + target);
-}
-
-QString DirOf(const QString& part) {
-    const qsizetype slash = part.lastIndexOf(u'/');
-    return slash < 0 ? QString() : part.left(slash);
-}
-
-QString RelsOf(const QString& part) {
-    const QString dir = DirOf(part);
-    const QString name = part.mid(dir.isEmpty() ? 0 : dir.size() + 1);
-    return (dir.isEmpty() ? QString() : dir + u'/') + QStringLiteral("_rels/") + name +
-           QStringLiteral(".rels");
-}
-
 struct Relationship {
     QString id;
     QString type; // the last segment of the type address: "worksheet", "styles", …
@@ -226,7 +209,7 @@ std::vector<Relationship> XlsxReader::Impl::ReadRelationships(const QString& par
 }
 
 void XlsxReader::Impl::ReadWorkbook(const QString& part, bool namesOnly) {
-    const QString dir = DirOf(part);
+    const QString dir = PartDir(part);
     QHash<QString, Relationship> byId;
     QString stylesPart, stringsPart;
     for (Relationship r : ReadRelationships(part, true)) {
@@ -461,6 +444,22 @@ QStringList XlsxSheetNames(const QString& path) {
     QStringList names;
     for (const SheetEntry& s : book.sheets) names << s.name;
     return names;
+}
+
+QString PartDir(const QString& part) {
+    const qsizetype slash = part.lastIndexOf(u'/');
+    return slash < 0 ? QString() : part.left(slash);
+}
+
+QString RelsOf(const QString& part) {
+    const QString dir = PartDir(part);
+    const QString name = part.mid(dir.isEmpty() ? 0 : dir.size() + 1);
+    return (dir.isEmpty() ? QString() : dir + u'/') + QStringLiteral("_rels/") + name + QStringLiteral(".rels");
+}
+
+QString ResolvePart(const QString& baseDir, const QString& target) {
+    if (target.startsWith(u'/')) return QDir::cleanPath(target.mid(1));
+    return QDir::cleanPath(baseDir.isEmpty() ? target : baseDir + u'/' + target);
 }
 
 } // namespace cases
