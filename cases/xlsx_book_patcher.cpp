@@ -44,7 +44,7 @@ struct XlsxBookPatcher::Impl {
     ResultPlace place;
     ResultStyles styles;
     bool started = false;
-    QByteArray pending; // the rows before the header, and the sheet's bytes not yet deflated
+    QByteArray pending;   // the rows before the header, and the sheet's bytes not yet deflated
     std::size_t next = 0; // the next entry of the input to write
     QHash<QString, QByteArray> replaced;
     std::vector<std::pair<QString, QByteArray>> added;
@@ -91,11 +91,12 @@ QByteArray XlsxBookPatcher::Impl::Read(const QString& part) const {
 }
 
 void XlsxBookPatcher::Impl::PrepareSummary(QByteArray& workbookRels, QByteArray& types, QString& summaryName,
-                                            QString& id) {
+                                           QString& id) {
     const QString dir = PartDir(package.workbookPart);
     const QString prefix = dir.isEmpty() ? QString() : dir + u'/';
     for (int n = 1;; ++n) {
-        const QString target = QStringLiteral("worksheets/duty_summary%1.xml").arg(n == 1 ? QString() : QString::number(n));
+        const QString target =
+            QStringLiteral("worksheets/duty_summary%1.xml").arg(n == 1 ? QString() : QString::number(n));
         const QString part = prefix + target;
         if (Key(part) == Key(package.sheetPart)) continue;
         bool ours = false;
@@ -137,7 +138,8 @@ void XlsxBookPatcher::Impl::Prepare() {
     if (!hadTypes)
         types = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                 "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                "<Default Extension=\"rels\" "
+                "ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
                 "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
     StylesPatch stylesPatch;
     if (!package.stylesPart.isEmpty() && Entry(package.stylesPart) != nullptr) {
@@ -158,12 +160,13 @@ void XlsxBookPatcher::Impl::Prepare() {
 
     QString summaryName, id;
     PrepareSummary(workbookRels, types, summaryName, id);
-    replaced.insert(Key(package.workbookPart),
-                    PatchWorkbook(Read(package.workbookPart), package.workbookPart, summaryName, id,
-                                  package.sheetIndex, place));
+    replaced.insert(Key(package.workbookPart), PatchWorkbook(Read(package.workbookPart), package.workbookPart,
+                                                             summaryName, id, package.sheetIndex, place));
     replaced.insert(Key(relsName), workbookRels);
-    if (hadTypes) replaced.insert(Key(typesName), types);
-    else added.emplace_back(typesName, types);
+    if (hadTypes)
+        replaced.insert(Key(typesName), types);
+    else
+        added.emplace_back(typesName, types);
     PrepareTables();
 }
 
@@ -174,8 +177,10 @@ void XlsxBookPatcher::Impl::CopyUntil(const QString& stop) {
         if (key == Key(stop)) return;
         if (key == Key(summaryPart)) continue; // written at the end, with the run's figures
         const auto patched = replaced.constFind(key);
-        if (patched != replaced.constEnd()) sink->Put(entry.name, *patched, kPartLevel);
-        else sink->CopyRaw(zip, entry);
+        if (patched != replaced.constEnd())
+            sink->Put(entry.name, *patched, kPartLevel);
+        else
+            sink->CopyRaw(zip, entry);
     }
 }
 
@@ -187,7 +192,8 @@ XlsxBookPatcher::~XlsxBookPatcher() = default;
 void XlsxBookPatcher::WriteHeader(const Row& header) {
     Impl& d = *impl_;
     const RowXml* xml = d.reader.CurrentRowXml();
-    if (xml == nullptr) throw CaseFileError(QStringLiteral("Книга .xlsx: строка заголовка не найдена на листе."));
+    if (xml == nullptr)
+        throw CaseFileError(QStringLiteral("Книга .xlsx: строка заголовка не найдена на листе."));
     d.place = PlaceResults(d.reader.Frame(), header, *xml);
     if (d.place.first + 3 > kColumnLimit)
         throw CaseFileError(QStringLiteral("В таблице больше %1 столбцов — больше, чем вмещает лист .xlsx.")

@@ -116,7 +116,8 @@ int ReferenceColumn(const char* ref, int limit) {
 
 QByteArray ColumnLetters(int column) {
     QByteArray letters;
-    for (; column > 0; column = (column - 1) / 26) letters.prepend(static_cast<char>('A' + (column - 1) % 26));
+    for (; column > 0; column = (column - 1) / 26)
+        letters.prepend(static_cast<char>('A' + (column - 1) % 26));
     return letters;
 }
 

@@ -2,9 +2,9 @@
 // How a book stores what a cell holds: escapes in its texts, numbers as decimal text, dates as
 // serial numbers shown through a date format, cells named by letters and a row.
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
-#include <QByteArray>
 #include <QStringView>
 
 #include <optional>

@@ -18,14 +18,14 @@ QString RelsOf(const QString& part);
 QString ResolvePart(const QString& baseDir, const QString& target);
 
 struct XlsxPackage {
-    QIODevice* device = nullptr;  // the book's file, open for reading
+    QIODevice* device = nullptr;   // the book's file, open for reading
     std::vector<ZipEntry> entries; // in the archive's order
     QString workbookPart;
-    QString stylesPart;   // empty when the book has none
-    qint64 cellStyles = 0; // the cell styles (cellXfs) the book has
+    QString stylesPart;                              // empty when the book has none
+    qint64 cellStyles = 0;                           // the cell styles (cellXfs) the book has
     std::vector<std::pair<QString, QString>> sheets; // name, part
-    QString sheetPart;    // the sheet being read
-    int sheetIndex = 0;   // its place among the sheets
+    QString sheetPart;                               // the sheet being read
+    int sheetIndex = 0;                              // its place among the sheets
 };
 
 } // namespace cases

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "cases/run_summary.h"
-#include "cases/xlsx_package.h"
 #include "cases/xlsx_cell_values.h"
+#include "cases/xlsx_package.h"
 #include "cases/xlsx_writer.h"
 #include "cases/xml_outline.h"
 
@@ -34,18 +34,21 @@ QByteArray AppendChild(const QByteArray& xml, const XmlElement& parent, const QB
     if (!parent.Empty()) return Insert(xml, parent.endBegin, child);
     QByteArray start = Slice(xml, parent.begin, parent.end).chopped(2) + ">";
     const QByteArray name = Qualified(parent.prefix, parent.name.c_str());
-    return Slice(xml, 0, parent.begin) + start + child + "</" + name + ">" + xml.mid(static_cast<qsizetype>(parent.end));
+    return Slice(xml, 0, parent.begin) + start + child + "</" + name + ">" +
+           xml.mid(static_cast<qsizetype>(parent.end));
 }
 
 // "$A$1:$I$101" of a defined name's formula.
 QByteArray AbsoluteRange(const CellRange& r) {
-    return '$' + ColumnLetters(r.column1) + '$' + QByteArray::number(r.row1) + ":$" + ColumnLetters(r.column2) +
-           '$' + QByteArray::number(r.row2);
+    return '$' + ColumnLetters(r.column1) + '$' + QByteArray::number(r.row1) + ":$" +
+           ColumnLetters(r.column2) + '$' + QByteArray::number(r.row2);
 }
 
-QByteArray GrowFilterName(const QByteArray& xml, const XmlOutline& outline, int sheetIndex, const ResultPlace& place) {
+QByteArray GrowFilterName(const QByteArray& xml, const XmlOutline& outline, int sheetIndex,
+                          const ResultPlace& place) {
     for (const XmlElement& e : outline) {
-        if (e.depth != 3 || e.name != "definedName" || e.AttrText("name") != QLatin1String("_xlnm._FilterDatabase") ||
+        if (e.depth != 3 || e.name != "definedName" ||
+            e.AttrText("name") != QLatin1String("_xlnm._FilterDatabase") ||
             e.AttrText("localSheetId").toInt() != sheetIndex || e.Attr("localSheetId") == nullptr)
             continue;
         const QByteArray formula = Slice(xml, e.startEnd, e.endBegin);
@@ -74,7 +77,8 @@ QByteArray PatchWorkbook(const QByteArray& workbook, const QString& partName, co
     XmlOutline outline = OutlinePart(workbook, 3, partName);
     const XmlElement* sheets = FindElement(outline, "sheets", 2);
     if (outline.empty() || sheets == nullptr)
-        throw CaseFileError(QStringLiteral("Книга .xlsx повреждена: в части «%1» нет списка листов.").arg(partName));
+        throw CaseFileError(
+            QStringLiteral("Книга .xlsx повреждена: в части «%1» нет списка листов.").arg(partName));
     int sheetId = 0;
     for (const XmlElement& e : outline) {
         if (e.depth == 3 && e.name == "sheet") sheetId = std::max(sheetId, e.AttrText("sheetId").toInt());
@@ -91,8 +95,8 @@ QByteArray PatchWorkbook(const QByteArray& workbook, const QString& partName, co
     const QByteArray grown = GrowFilterName(workbook, outline, sheetIndex, place);
     if (name.isEmpty()) return grown;
     const QByteArray sheet = "<" + Qualified(sheets->prefix, "sheet") + " name=\"" + XmlEscaped(name) +
-                             "\" sheetId=\"" + QByteArray::number(sheetId + 1) + '"' + declare + ' ' + relPrefix +
-                             ":id=\"" + XmlEscaped(relationId) + "\"/>";
+                             "\" sheetId=\"" + QByteArray::number(sheetId + 1) + '"' + declare + ' ' +
+                             relPrefix + ":id=\"" + XmlEscaped(relationId) + "\"/>";
     outline = OutlinePart(grown, 3, partName);
     return AppendChild(grown, *FindElement(outline, "sheets", 2), sheet);
 }
@@ -100,24 +104,27 @@ QByteArray PatchWorkbook(const QByteArray& workbook, const QString& partName, co
 QByteArray AddRelationship(const QByteArray& rels, const QString& partName, const char* type,
                            const QString& target, QString& id) {
     const XmlOutline outline = OutlinePart(rels, 2, partName);
-    if (outline.empty()) throw CaseFileError(QStringLiteral("Книга .xlsx повреждена: часть «%1» пуста.").arg(partName));
+    if (outline.empty())
+        throw CaseFileError(QStringLiteral("Книга .xlsx повреждена: часть «%1» пуста.").arg(partName));
     QSet<QString> ids;
     for (const XmlElement& e : outline) ids.insert(e.AttrText("Id"));
     int n = static_cast<int>(outline.size());
     do id = QStringLiteral("rId%1").arg(n++);
     while (ids.contains(id));
     const QByteArray relationship = "<" + Qualified(outline.front().prefix, "Relationship") + " Id=\"" +
-                                    XmlEscaped(id) + "\" Type=\"" + kRelationships + '/' + type + "\" Target=\"" +
-                                    XmlEscaped(target) + "\"/>";
+                                    XmlEscaped(id) + "\" Type=\"" + kRelationships + '/' + type +
+                                    "\" Target=\"" + XmlEscaped(target) + "\"/>";
     return AppendChild(rels, outline.front(), relationship);
 }
 
 QByteArray AddContentType(const QByteArray& types, const QString& part, const char* contentType) {
     const XmlOutline outline = OutlinePart(types, 2, QStringLiteral("[Content_Types].xml"));
-    if (outline.empty()) throw CaseFileError(QStringLiteral("Книга .xlsx повреждена: нет списка типов частей."));
+    if (outline.empty())
+        throw CaseFileError(QStringLiteral("Книга .xlsx повреждена: нет списка типов частей."));
     const QString partName = u'/' + part;
     for (const XmlElement& e : outline) {
-        if (e.name == "Override" && e.AttrText("PartName").compare(partName, Qt::CaseInsensitive) == 0) return types;
+        if (e.name == "Override" && e.AttrText("PartName").compare(partName, Qt::CaseInsensitive) == 0)
+            return types;
     }
     const QByteArray entry = "<" + Qualified(outline.front().prefix, "Override") + " PartName=\"" +
                              XmlEscaped(partName) + "\" ContentType=\"" + contentType + "\"/>";
@@ -155,18 +162,21 @@ QByteArray PatchTable(const QByteArray& table, const QString& partName, const Re
         qint64 from, to;
         QByteArray with;
     };
-    std::vector<Splice> splices{{root.begin, root.startEnd,
-                                 WithAttribute(Slice(table, root.begin, root.startEnd), "ref", RangeText(*grown))}};
+    std::vector<Splice> splices{
+        {root.begin, root.startEnd,
+         WithAttribute(Slice(table, root.begin, root.startEnd), "ref", RangeText(*grown))}};
     if (const XmlElement* filter = FindElement(outline, "autoFilter", 2)) {
         if (const auto range = GrownRange(filter->AttrText("ref").toLatin1(), place))
-            splices.push_back({filter->begin, filter->startEnd,
-                               WithAttribute(Slice(table, filter->begin, filter->startEnd), "ref", RangeText(*range))});
+            splices.push_back(
+                {filter->begin, filter->startEnd,
+                 WithAttribute(Slice(table, filter->begin, filter->startEnd), "ref", RangeText(*range))});
     }
     splices.push_back({columns->begin, columns->startEnd,
                        WithAttribute(Slice(table, columns->begin, columns->startEnd), "count",
                                      QByteArray::number(static_cast<qulonglong>(count)))});
     splices.push_back({columns->endBegin, columns->endBegin, added});
-    std::sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.from < b.from; });
+    std::sort(splices.begin(), splices.end(),
+              [](const Splice& a, const Splice& b) { return a.from < b.from; });
     QByteArray out;
     qint64 at = 0;
     for (const Splice& s : splices) {

@@ -14,7 +14,6 @@
 #include "cases/xlsx_sheet_reader.h"
 #include "cases/xlsx_zip.h"
 
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -454,7 +453,8 @@ QString PartDir(const QString& part) {
 QString RelsOf(const QString& part) {
     const QString dir = PartDir(part);
     const QString name = part.mid(dir.isEmpty() ? 0 : dir.size() + 1);
-    return (dir.isEmpty() ? QString() : dir + u'/') + QStringLiteral("_rels/") + name + QStringLiteral(".rels");
+    return (dir.isEmpty() ? QString() : dir + u'/') + QStringLiteral("_rels/") + name +
+           QStringLiteral(".rels");
 }
 
 QString ResolvePart(const QString& baseDir, const QString& target) {

@@ -23,8 +23,10 @@ public:
             inItem_ = true;
             text_.clear();
         } else if (inItem_ && skipDepth_ == 0) {
-            if (local == "rPh") skipDepth_ = depth_;
-            else if (local == "t") inText_ = true;
+            if (local == "rPh")
+                skipDepth_ = depth_;
+            else if (local == "t")
+                inText_ = true;
         }
     }
     void End(const char*) override {

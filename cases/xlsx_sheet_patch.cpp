@@ -45,7 +45,8 @@ QByteArray TextCell(const QByteArray& ref, const QString& text, int style) {
 }
 
 QByteArray NumberCell(const QByteArray& ref, tariff::Money amount, int style) {
-    return "<c r=\"" + ref + "\" s=\"" + QByteArray::number(style) + "\"><v>" + SheetNumber(amount) + "</v></c>";
+    return "<c r=\"" + ref + "\" s=\"" + QByteArray::number(style) + "\"><v>" + SheetNumber(amount) +
+           "</v></c>";
 }
 
 // The <cols> of the head with ours set: a range of the input's that covers our columns is cut
@@ -74,14 +75,14 @@ QByteArray PatchedCols(const SheetFrame& frame, const XmlElement* cols, const Re
                 out.push_back({min, tag});
                 continue;
             }
-            if (min < first)
-                out.push_back({min, WithAttribute(tag, "max", QByteArray::number(first - 1))});
+            if (min < first) out.push_back({min, WithAttribute(tag, "max", QByteArray::number(first - 1))});
             if (max > last)
                 out.push_back({last + 1, WithAttribute(tag, "min", QByteArray::number(last + 1))});
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const Col& a, const Col& b) { return a.min < b.min; });
-    QByteArray xml = cols != nullptr ? Slice(frame.head, cols->begin, cols->startEnd) : "<" + Qualified(prefix, "cols") + ">";
+    QByteArray xml = cols != nullptr ? Slice(frame.head, cols->begin, cols->startEnd)
+                                     : "<" + Qualified(prefix, "cols") + ">";
     if (xml.endsWith("/>")) xml = xml.chopped(2) + ">";
     for (const Col& c : out) xml += c.xml;
     return xml + "</" + Qualified(prefix, "cols") + ">";
@@ -113,7 +114,8 @@ QByteArray RangeText(const CellRange& range) {
 std::optional<CellRange> GrownRange(QByteArrayView ref, const ResultPlace& place) {
     std::optional<CellRange> range = ParseRange(ref);
     const int last = place.first + kResultColumns - 1;
-    if (!range || range->row1 != place.headerRow || range->column2 < place.first - 1 || range->column2 >= last)
+    if (!range || range->row1 != place.headerRow || range->column2 < place.first - 1 ||
+        range->column2 >= last)
         return std::nullopt;
     range->column2 = last;
     return range;
@@ -130,7 +132,8 @@ ResultPlace PlaceResults(const SheetFrame& frame, const Row& header, const RowXm
     int used = static_cast<int>(header.size());
     if (!headerXml.cells.empty()) used = std::max(used, headerXml.cells.back().column);
     if (const XmlElement* dimension = FindElement(frame.headOutline, "dimension", 2)) {
-        if (const auto range = ParseRange(dimension->AttrText("ref").toLatin1())) used = std::max(used, range->column2);
+        if (const auto range = ParseRange(dimension->AttrText("ref").toLatin1()))
+            used = std::max(used, range->column2);
     }
     place.first = used + 1;
     return place;
@@ -192,7 +195,8 @@ QByteArray HeaderCells(const ResultPlace& place, qint64 row, int style) {
     return cells;
 }
 
-QByteArray ResultCells(const ResultPlace& place, qint64 row, const RowResult& result, const ResultStyles& styles) {
+QByteArray ResultCells(const ResultPlace& place, qint64 row, const RowResult& result,
+                       const ResultStyles& styles) {
     QByteArray cells;
     if (result.duty) cells += NumberCell(Ref(place.first, row), *result.duty, styles.kopecks);
     if (result.toPay) cells += NumberCell(Ref(place.first + 1, row), *result.toPay, styles.rubles);
@@ -210,8 +214,9 @@ QByteArray PatchedRow(const RowXml& row, const ResultPlace& place, QByteArrayVie
         if (cell.column <= last) {
             if (!place.replacing)
                 throw CaseFileError(
-                    QStringLiteral("Строка %1 листа заполнена дальше столбца %2, с которого идут результаты: книга "
-                                   "указывает размер листа неверно. Сохраните её заново в своей программе.")
+                    QStringLiteral(
+                        "Строка %1 листа заполнена дальше столбца %2, с которого идут результаты: книга "
+                        "указывает размер листа неверно. Сохраните её заново в своей программе.")
                         .arg(row.number)
                         .arg(QString::fromLatin1(ColumnLetters(place.first))));
             inOurs = true;
@@ -245,7 +250,8 @@ QByteArray PatchedRow(const RowXml& row, const ResultPlace& place, QByteArrayVie
         at = cell.end;
     }
     if (closed) {
-        const QByteArray name = start.mid(1, start.indexOf(' ') > 0 ? start.indexOf(' ') - 1 : start.size() - 2);
+        const QByteArray name =
+            start.mid(1, start.indexOf(' ') > 0 ? start.indexOf(' ') - 1 : start.size() - 2);
         return out + "</" + name + ">";
     }
     return out + row.xml.mid(at);

@@ -14,8 +14,8 @@ namespace cases {
 
 // Where our four columns go.
 struct ResultPlace {
-    int first = 0;         // the column of "Госпошлина", 1 for A
-    qint64 headerRow = 0;  // the header's row number
+    int first = 0;          // the column of "Госпошлина", 1 for A
+    qint64 headerRow = 0;   // the header's row number
     bool replacing = false; // the header holds our columns already: their old cells go
 };
 
@@ -51,7 +51,8 @@ QByteArray PatchedTail(const SheetFrame& frame, const ResultPlace& place);
 
 // Our cells of one row, in XML, in their order.
 QByteArray HeaderCells(const ResultPlace& place, qint64 row, int style);
-QByteArray ResultCells(const ResultPlace& place, qint64 row, const RowResult& result, const ResultStyles& styles);
+QByteArray ResultCells(const ResultPlace& place, qint64 row, const RowResult& result,
+                       const ResultStyles& styles);
 
 // The row's bytes with `cells` put in our columns (their old cells dropped where replacing).
 // Throws CaseFileError where a cell of the row stands in our columns though the header does

@@ -107,8 +107,10 @@ void SheetReader::State::Start(const char* name, const char** attributes) {
             inlineString = sawInline = true;
         }
     } else if (inlineString && skipDepth == 0) {
-        if (local == "rPh") skipDepth = depth;
-        else if (local == "t") collect = Collect::InlineText;
+        if (local == "rPh")
+            skipDepth = depth;
+        else if (local == "t")
+            collect = Collect::InlineText;
     }
 }
 
@@ -240,8 +242,9 @@ Cell SheetReader::State::MakeCell() {
     if (!hasValue) return Cell{};
     QString v = QString::fromUtf8(value);
     if (v.size() > book.limits.cellChars) {
-        Fail(DamagedText(
-            QStringLiteral("текст ячейки в строке %1 длиннее %2 знаков").arg(number).arg(book.limits.cellChars)));
+        Fail(DamagedText(QStringLiteral("текст ячейки в строке %1 длиннее %2 знаков")
+                             .arg(number)
+                             .arg(book.limits.cellChars)));
         return cell;
     }
     if (t == "s") {
@@ -264,15 +267,17 @@ Cell SheetReader::State::MakeCell() {
     }
     if (t == "b") {
         cell.type = Cell::Type::Boolean;
-        cell.text = v == QLatin1String("1") || v == QLatin1String("true") ? QStringLiteral("1")
-                                                                          : QStringLiteral("0");
+        cell.text =
+            v == QLatin1String("1") || v == QLatin1String("true") ? QStringLiteral("1") : QStringLiteral("0");
         return cell;
     }
     if (t == "d") {
         const QDate date = QDate::fromString(v.left(10), Qt::ISODate);
         cell.type = date.isValid() ? Cell::Type::Date : Cell::Type::Text;
-        if (date.isValid()) cell.date = date;
-        else cell.text = v;
+        if (date.isValid())
+            cell.date = date;
+        else
+            cell.text = v;
         return cell;
     }
     // A number, or a date where its style shows one.
@@ -281,7 +286,8 @@ Cell SheetReader::State::MakeCell() {
     cell.text = v;
     if (!IsStoredNumber(v)) return cell;
     const std::vector<bool>& dates = *book.dateStyles;
-    if (style >= 0 && static_cast<std::size_t>(style) < dates.size() && dates[static_cast<std::size_t>(style)]) {
+    if (style >= 0 && static_cast<std::size_t>(style) < dates.size() &&
+        dates[static_cast<std::size_t>(style)]) {
         if (const auto date = SerialDate(v, book.system1904)) {
             cell.type = Cell::Type::Date;
             cell.text.clear();
@@ -297,7 +303,8 @@ void SheetReader::State::EndRow() {
     const qint64 end = scan.Offset() + scan.Length();
     xml->gap = Bytes(lastRowEnd == 0 ? rowStart : lastRowEnd, rowStart);
     xml->xml = Bytes(rowStart, end);
-    xml->endTagBegin = scan.Length() == 0 ? xml->xml.size() : static_cast<qsizetype>(scan.Offset() - rowStart);
+    xml->endTagBegin =
+        scan.Length() == 0 ? xml->xml.size() : static_cast<qsizetype>(scan.Offset() - rowStart);
     lastRowEnd = end;
     while (!row->empty() && row->back().type == Cell::Type::Empty) row->pop_back();
     number = 0;

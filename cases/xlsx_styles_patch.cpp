@@ -28,11 +28,13 @@ QByteArray Slice(const QByteArray& bytes, qint64 from, qint64 to) {
     return bytes.mid(static_cast<qsizetype>(from), static_cast<qsizetype>(to - from));
 }
 
-std::vector<const XmlElement*> Children(const XmlOutline& outline, const XmlElement* parent, const char* name) {
+std::vector<const XmlElement*> Children(const XmlOutline& outline, const XmlElement* parent,
+                                        const char* name) {
     std::vector<const XmlElement*> children;
     if (parent == nullptr) return children;
     for (const XmlElement& e : outline) {
-        if (e.depth == parent->depth + 1 && e.name == name && e.begin >= parent->startEnd && e.end <= parent->end)
+        if (e.depth == parent->depth + 1 && e.name == name && e.begin >= parent->startEnd &&
+            e.end <= parent->end)
             children.push_back(&e);
     }
     return children;
@@ -52,13 +54,16 @@ void Grow(const QByteArray& xml, const XmlElement* list, std::size_t existing, c
     const std::size_t count = existing + static_cast<std::size_t>(added.count("<") - added.count("</"));
     const QByteArray countText = QByteArray::number(static_cast<qulonglong>(count));
     if (list == nullptr) {
-        splices.push_back({where, where, "<" + Qualified(prefix, name) + " count=\"" + countText + "\">" + added + closing});
+        splices.push_back(
+            {where, where,
+             "<" + Qualified(prefix, name) + " count=\"" + countText + "\">" + added + closing});
         return;
     }
     QByteArray start = WithAttribute(Slice(xml, list->begin, list->startEnd), "count", countText);
     if (list->Empty()) {
         start = start.chopped(2) + ">";
-        splices.push_back({list->begin, list->end, start + added + "</" + Qualified(list->prefix, name) + ">"});
+        splices.push_back(
+            {list->begin, list->end, start + added + "</" + Qualified(list->prefix, name) + ">"});
         return;
     }
     splices.push_back({list->begin, list->startEnd, start});
@@ -85,14 +90,16 @@ StylesPatch PatchStyles(const QByteArray& styles, const QString& partName) {
     const std::string xfPrefix = cellXfs != nullptr ? cellXfs->prefix : root.prefix;
     if (cellXfs == nullptr) {
         // Cells without a style mean the first one: it stays the default.
-        addedXfs += "<" + Qualified(xfPrefix, "xf") + " numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+        addedXfs += "<" + Qualified(xfPrefix, "xf") +
+                    " numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
         ++xfCount;
     }
     int* indices[2] = {&patch.kopecks, &patch.rubles};
     for (int k = 0; k < 2; ++k) {
         int id = -1;
         for (const XmlElement* f : formats) {
-            if (f->Attr("formatCode") != nullptr && *f->Attr("formatCode") == kCodes[k]) id = f->AttrText("numFmtId").toInt();
+            if (f->Attr("formatCode") != nullptr && *f->Attr("formatCode") == kCodes[k])
+                id = f->AttrText("numFmtId").toInt();
         }
         if (id < 0) {
             id = nextId++;
@@ -121,7 +128,8 @@ StylesPatch PatchStyles(const QByteArray& styles, const QString& partName) {
         if (const XmlElement* e = FindElement(outline, before, 2)) xfsAt = std::max(xfsAt, e->end);
     }
     Grow(styles, cellXfs, xfs.size(), addedXfs, root.prefix, "cellXfs", xfsAt, splices);
-    std::stable_sort(splices.begin(), splices.end(), [](const Splice& a, const Splice& b) { return a.from < b.from; });
+    std::stable_sort(splices.begin(), splices.end(),
+                     [](const Splice& a, const Splice& b) { return a.from < b.from; });
     qint64 at = 0;
     for (const Splice& s : splices) {
         patch.xml += Slice(styles, at, s.from) + s.with;
@@ -139,8 +147,10 @@ StylesPatch NewStyles() {
         "<fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill>"
         "<fill><patternFill patternType=\"gray125\"/></fill></fills>"
         "<borders count=\"1\"><border><left/><right/><top/><bottom/><diagonal/></border></borders>"
-        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>"
-        "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/></cellXfs>"
+        "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" "
+        "borderId=\"0\"/></cellStyleXfs>"
+        "<cellXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" "
+        "xfId=\"0\"/></cellXfs>"
         "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>"
         "</styleSheet>";
     return PatchStyles(xml, QStringLiteral("styles.xml"));

@@ -42,7 +42,8 @@ int ZCALLBACK DeviceError(voidpf, voidpf) {
 }
 
 [[noreturn]] void NotWritten(const QString& part) {
-    throw CaseFileError(QStringLiteral("Книга .xlsx не записывается: часть «%1» не ложится в архив.").arg(part));
+    throw CaseFileError(
+        QStringLiteral("Книга .xlsx не записывается: часть «%1» не ложится в архив.").arg(part));
 }
 
 // Parts above 4 GiB need the zip64 fields; a part that may grow past it while it is written
@@ -94,7 +95,8 @@ qint64 BoundedPart::readData(char* data, qint64 maxSize) {
 ZipSink::ZipSink(QIODevice* device) {
     zlib_filefunc64_def io = DeviceFileFunctions();
     zip_ = zipOpen2_64(device, APPEND_STATUS_CREATE, nullptr, &io);
-    if (!zip_) throw CaseFileError(QStringLiteral("Книга .xlsx не создаётся: архив не открывается для записи."));
+    if (!zip_)
+        throw CaseFileError(QStringLiteral("Книга .xlsx не создаётся: архив не открывается для записи."));
 }
 
 ZipSink::~ZipSink() {
@@ -137,7 +139,8 @@ void ZipSink::CopyRaw(unzFile from, const ZipEntry& entry) {
     if (unzGoToFilePos64(from, &position) != UNZ_OK ||
         unzGetCurrentFileInfo64(from, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK ||
         unzOpenCurrentFile2(from, &method, &level, 1) != UNZ_OK)
-        throw CaseFileError(QStringLiteral("Книга .xlsx повреждена: часть «%1» не читается.").arg(entry.name));
+        throw CaseFileError(
+            QStringLiteral("Книга .xlsx повреждена: часть «%1» не читается.").arg(entry.name));
     zip_fileinfo out{};
     out.dosDate = info.dosDate;
     out.internal_fa = info.internal_fa;
@@ -148,7 +151,8 @@ void ZipSink::CopyRaw(unzFile from, const ZipEntry& entry) {
                                       level, 1, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 1 << 11,
                                       large ? 1 : 0) == ZIP_OK;
     std::vector<char> buffer(std::size_t{1} << 16);
-    for (int n; ok && (n = unzReadCurrentFile(from, buffer.data(), static_cast<unsigned>(buffer.size()))) != 0;)
+    for (int n;
+         ok && (n = unzReadCurrentFile(from, buffer.data(), static_cast<unsigned>(buffer.size()))) != 0;)
         ok = n > 0 && zipWriteInFileInZip(zip_, buffer.data(), static_cast<unsigned>(n)) == ZIP_OK;
     unzCloseCurrentFile(from);
     ok = ok && zipCloseFileInZipRaw64(zip_, info.uncompressed_size, info.crc) == ZIP_OK;

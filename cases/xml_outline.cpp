@@ -65,9 +65,10 @@ XmlOutline OutlinePart(QByteArrayView xml, int maxDepth, const QString& partName
     WholePart part(maxDepth);
     if (part.scan.Feed(xml.data(), xml.size(), true) != XmlScan::Status::Done) {
         if (part.scan.DeclaredDtd())
-            throw CaseFileError(QStringLiteral("Часть книги «%1» объявляет DTD (сущности XML). Такие объявления "
-                                               "в книгах не встречаются и служат для атак; файл не читается.")
-                                    .arg(partName));
+            throw CaseFileError(
+                QStringLiteral("Часть книги «%1» объявляет DTD (сущности XML). Такие объявления "
+                               "в книгах не встречаются и служат для атак; файл не читается.")
+                    .arg(partName));
         throw CaseFileError(QStringLiteral("Книга .xlsx повреждена или собрана неправильно: в части «%1» "
                                            "неверный XML (%2).")
                                 .arg(partName, part.scan.ParserError()));

@@ -13,11 +13,11 @@
 namespace cases {
 
 struct XmlElement {
-    std::string name;   // local name
-    std::string prefix; // "x" for <x:row>, empty for the default namespace
-    int depth = 0;      // the root is 1
-    qint64 begin = 0;   // '<' of the start tag
-    qint64 startEnd = 0; // just past the start tag
+    std::string name;     // local name
+    std::string prefix;   // "x" for <x:row>, empty for the default namespace
+    int depth = 0;        // the root is 1
+    qint64 begin = 0;     // '<' of the start tag
+    qint64 startEnd = 0;  // just past the start tag
     qint64 endBegin = -1; // '<' of the end tag; startEnd for <x/>
     qint64 end = -1;      // just past the element
     std::vector<std::pair<std::string, std::string>> attributes; // qualified name, value
@@ -47,7 +47,8 @@ private:
 XmlOutline OutlinePart(QByteArrayView xml, int maxDepth, const QString& partName);
 
 // The first element of that local name at that depth, from `from` on; null when none.
-const XmlElement* FindElement(const XmlOutline& outline, std::string_view name, int depth, std::size_t from = 0);
+const XmlElement* FindElement(const XmlOutline& outline, std::string_view name, int depth,
+                              std::size_t from = 0);
 
 // Text with &, <, > and quotes escaped, for an attribute or an element's text.
 QByteArray XmlEscaped(const QString& text);
