@@ -52,17 +52,21 @@ QByteArray Fods(int rows) {
         "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" "
         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
         "office:version=\"1.3\" office:mimetype=\"application/vnd.oasis.opendocument.spreadsheet\">"
-        "<office:styles><number:number-style style:name=\"amount\"><number:number number:decimal-places=\"2\" "
+        "<office:styles><number:number-style style:name=\"amount\"><number:number "
+        "number:decimal-places=\"2\" "
         "number:min-decimal-places=\"2\" number:min-integer-digits=\"1\" number:grouping=\"true\"/>"
         "</number:number-style><number:date-style style:name=\"day\"><number:day number:style=\"long\"/>"
         "<number:text>.</number:text><number:month number:style=\"long\"/><number:text>.</number:text>"
         "<number:year number:style=\"long\"/></number:date-style></office:styles><office:automatic-styles>"
         "<style:style style:name=\"a\" style:family=\"table-cell\" style:data-style-name=\"amount\"/>"
         "<style:style style:name=\"d\" style:family=\"table-cell\" style:data-style-name=\"day\"/>"
-        "<style:style style:name=\"b\" style:family=\"table-cell\"><style:text-properties fo:font-weight=\"bold\"/>"
-        "</style:style></office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"Дела\">";
+        "<style:style style:name=\"b\" style:family=\"table-cell\"><style:text-properties "
+        "fo:font-weight=\"bold\"/>"
+        "</style:style></office:automatic-styles><office:body><office:spreadsheet><table:table "
+        "table:name=\"Дела\">";
     const auto text = [](const QByteArray& t, const char* style = nullptr) {
-        return QByteArray("<table:table-cell") + (style ? QByteArray(" table:style-name=\"") + style + '"' : "") +
+        return QByteArray("<table:table-cell") +
+               (style ? QByteArray(" table:style-name=\"") + style + '"' : "") +
                " office:value-type=\"string\"><text:p>" + t + "</text:p></table:table-cell>";
     };
     xml += "<table:table-row>";
@@ -85,14 +89,14 @@ QByteArray Fods(int rows) {
         const QByteArray date = QDate(2024, 9, 9).addDays(day).toString(Qt::ISODate).toLatin1();
         const QByteArray n = QByteArray::number(i + 2);
         xml += "<table:table-row>" + text("2-" + QByteArray::number(i + 1) + "/2025") +
-               "<table:table-cell table:style-name=\"a\" office:value-type=\"float\" office:value=\"" + amount +
-               "\"><text:p>" + amount + "</text:p></table:table-cell>" + text(kCourts[r % 3]) +
+               "<table:table-cell table:style-name=\"a\" office:value-type=\"float\" office:value=\"" +
+               amount + "\"><text:p>" + amount + "</text:p></table:table-cell>" + text(kCourts[r % 3]) +
                text(kInstances[(r >> 8) % 4]) + text((r >> 12) % 2 ? "физ" : "юр") +
                "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"" +
                ((r >> 16) % 2 ? "true" : "false") + "\"/><table:table-cell office:value-type=\"boolean\" " +
                "office:boolean-value=\"" + ((r >> 17) % 5 == 0 ? "true" : "false") + "\"/>" +
-               "<table:table-cell table:style-name=\"d\" office:value-type=\"date\" office:date-value=\"" + date +
-               "\"/>" + text("Должник № " + QByteArray::number(r % 100000)) +
+               "<table:table-cell table:style-name=\"d\" office:value-type=\"date\" office:date-value=\"" +
+               date + "\"/>" + text("Должник № " + QByteArray::number(r % 100000)) +
                "<table:table-cell table:style-name=\"a\" table:formula=\"of:=[.B" + n +
                "]*1.1\" office:value-type=\"float\" office:value=\"0\"/></table:table-row>";
     }
@@ -113,8 +117,8 @@ QString CalcBook(int rows) {
     QTemporaryDir profile;
     QProcess office;
     office.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + profile.path(),
-                           QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("xlsx"),
-                           QStringLiteral("--outdir"), BookFolder(), fods});
+                           QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                           QStringLiteral("xlsx"), QStringLiteral("--outdir"), BookFolder(), fods});
     office.waitForFinished(-1);
     QFile::remove(fods);
     return QFile::exists(book) ? book : QString();
@@ -237,7 +241,8 @@ void BM_DeflateSheet(benchmark::State& state) {
         deflate(&z, Z_FINISH);
         size = z.total_out;
         deflateEnd(&z);
-        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     state.counters["packed_MB"] = static_cast<double>(size) / (1024.0 * 1024.0);
     state.counters["sheet_MB"] = static_cast<double>(sheet.size()) / (1024.0 * 1024.0);
@@ -246,7 +251,14 @@ void BM_DeflateSheet(benchmark::State& state) {
 BENCHMARK(BM_InflateSheet)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PriceIntoXlsx)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PriceIntoCsv)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DeflateSheet)->Arg(1)->Arg(2)->Arg(3)->Arg(6)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DeflateSheet)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(6)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

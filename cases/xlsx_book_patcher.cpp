@@ -17,10 +17,11 @@ namespace cases {
 
 namespace {
 
-// The priced sheet is deflated once, as it is written. Level 1 packs a sheet's XML within a few
-// per cent of the default level at a third of its time (bench/xlsx_batch_bench.cpp), and the
-// sheet is by far the largest part; the small parts we patch take the default.
-constexpr int kSheetLevel = 1;
+// The priced sheet is deflated once, as it is written, at level 2. On a Calc-made register of
+// 10^5 rows (54 MB of sheet XML, bench/xlsx_patch_bench.cpp) level 1 took 154 ms for 7.2 MB,
+// level 2 164 ms for 6.6 MB, level 3 239 ms for 6.1 MB, the default (6) 572 ms for 5.3 MB: past 2
+// each step costs far more time than it saves room. The small parts we patch take the default.
+constexpr int kSheetLevel = 2;
 constexpr int kPartLevel = Z_DEFAULT_COMPRESSION;
 // Bytes of the sheet gathered before they go to the deflater, so that it works on long runs.
 constexpr qsizetype kFlushAt = qsizetype{1} << 18;

@@ -112,8 +112,9 @@ TEST(XlsxSpreadsheet, LibreOfficeMakesTheBookAndReadsOursBack) {
 
 namespace {
 
-// A CSV priced into a book keeps its cells as the texts they were, and the book priced back into
-// CSV gives the same cells again; only the results are numbers.
+// A CSV priced into a book: a cell that reads whole as an amount becomes a number, a text that
+// only looks like one ("007", a formula) stays the text it was; priced back into CSV, the book
+// gives the texts again and the amounts as plain figures.
 TEST(XlsxSpreadsheet, CsvToBookAndBack) {
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("дела.csv"));
@@ -134,8 +135,8 @@ TEST(XlsxSpreadsheet, CsvToBookAndBack) {
     cases::Row row;
     while (reader.ReadRow(row)) rows.push_back(xlsx_books::Describe(row));
     ASSERT_EQ(rows.size(), 3U);
-    EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"T:=1+1", "T:1 500 000,50"}));
-    EXPECT_EQ(rows[2].mid(0, 2), (QStringList{"T:007", "T:100000"}));
+    EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"T:=1+1", "N:1500000.5"}));
+    EXPECT_EQ(rows[2].mid(0, 2), (QStringList{"T:007", "N:100000"}));
     EXPECT_TRUE(rows[1][2].startsWith(QStringLiteral("N:")) && rows[1][3].startsWith(QStringLiteral("N:")));
 
     const QString back = dir.filePath(QStringLiteral("обратно.csv"));
@@ -143,7 +144,7 @@ TEST(XlsxSpreadsheet, CsvToBookAndBack) {
     ASSERT_EQ(toCsv.exitCode, 0) << toCsv.err.toStdString();
     const QStringList lines = ReadText(back).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 3);
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("'=1+1;1 500 000,50;"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("'=1+1;1500000,5;"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("007;100000;"))) << lines[2].toStdString();
 }
 
