@@ -75,6 +75,7 @@ struct SheetReader::State final : XmlScan::Handler {
     void EndRow();
     void EndSheetData();
     Cell MakeCell();
+    Cell ValueCell(std::string_view type, QString value);
     bool Fail(const QString& message) {
         scan.Abort(message);
         return false;
@@ -247,6 +248,11 @@ Cell SheetReader::State::MakeCell() {
                              .arg(book.limits.cellChars)));
         return cell;
     }
+    return ValueCell(t, std::move(v));
+}
+
+Cell SheetReader::State::ValueCell(std::string_view t, QString v) {
+    Cell cell;
     if (t == "s") {
         bool ok = false;
         const qulonglong index = v.trimmed().toULongLong(&ok);

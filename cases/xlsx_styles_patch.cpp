@@ -70,6 +70,34 @@ void Grow(const QByteArray& xml, const XmlElement* list, std::size_t existing, c
     splices.push_back({list->endBegin, list->endBegin, added});
 }
 
+// The id of the number format `code`: the book's own where it has one, else a new one.
+int FormatId(const std::vector<const XmlElement*>& formats, const char* code, int& nextId,
+             const std::string& prefix, QByteArray& added) {
+    for (const XmlElement* f : formats) {
+        if (f->Attr("formatCode") != nullptr && *f->Attr("formatCode") == code)
+            return f->AttrText("numFmtId").toInt();
+    }
+    const int id = nextId++;
+    added += "<" + Qualified(prefix, "numFmt") + " numFmtId=\"" + QByteArray::number(id) +
+             "\" formatCode=\"" + code + "\"/>";
+    return id;
+}
+
+// The cell style that shows format `id` and nothing else of its own: the book's where it has one
+// (a result priced again), else a new one at the end of cellXfs.
+int XfIndex(const std::vector<const XmlElement*>& xfs, int id, std::size_t& xfCount,
+            const std::string& prefix, QByteArray& added) {
+    for (std::size_t i = 0; i < xfs.size(); ++i) {
+        const XmlElement& xf = *xfs[i];
+        if (xf.AttrText("numFmtId").toInt() == id && Plain(xf, "fontId") && Plain(xf, "fillId") &&
+            Plain(xf, "borderId") && Plain(xf, "xfId"))
+            return static_cast<int>(i);
+    }
+    added += "<" + Qualified(prefix, "xf") + " numFmtId=\"" + QByteArray::number(id) +
+             "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
+    return static_cast<int>(xfCount++);
+}
+
 } // namespace
 
 StylesPatch PatchStyles(const QByteArray& styles, const QString& partName) {
@@ -96,29 +124,8 @@ StylesPatch PatchStyles(const QByteArray& styles, const QString& partName) {
     }
     int* indices[2] = {&patch.kopecks, &patch.rubles};
     for (int k = 0; k < 2; ++k) {
-        int id = -1;
-        for (const XmlElement* f : formats) {
-            if (f->Attr("formatCode") != nullptr && *f->Attr("formatCode") == kCodes[k])
-                id = f->AttrText("numFmtId").toInt();
-        }
-        if (id < 0) {
-            id = nextId++;
-            addedFormats += "<" + Qualified(prefix, "numFmt") + " numFmtId=\"" + QByteArray::number(id) +
-                            "\" formatCode=\"" + kCodes[k] + "\"/>";
-        }
-        int index = -1;
-        for (std::size_t i = 0; i < xfs.size() && index < 0; ++i) {
-            const XmlElement& xf = *xfs[i];
-            if (xf.AttrText("numFmtId").toInt() == id && Plain(xf, "fontId") && Plain(xf, "fillId") &&
-                Plain(xf, "borderId") && Plain(xf, "xfId"))
-                index = static_cast<int>(i);
-        }
-        if (index < 0) {
-            index = static_cast<int>(xfCount++);
-            addedXfs += "<" + Qualified(xfPrefix, "xf") + " numFmtId=\"" + QByteArray::number(id) +
-                        "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
-        }
-        *indices[k] = index;
+        const int id = FormatId(formats, kCodes[k], nextId, prefix, addedFormats);
+        *indices[k] = XfIndex(xfs, id, xfCount, xfPrefix, addedXfs);
     }
 
     std::vector<Splice> splices;
