@@ -1,10 +1,8 @@
 #include "cases/xlsx_reader.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QHash>
-#include <QLocale>
 #include <QXmlStreamReader>
 
 #include "cases/xlsx_cell_values.h"
@@ -15,10 +13,6 @@
 #include "cases/xlsx_zip.h"
 
 #include <algorithm>
-#include <climits>
-#include <cmath>
-#include <optional>
-#include <set>
 #include <utility>
 
 namespace cases {
