@@ -44,6 +44,8 @@ struct XlsxBookPatcher::Impl {
 
     ResultPlace place;
     ResultStyles styles;
+    std::unique_ptr<ResultCellWriter> cellWriter;
+    QByteArray cells; // the row's own cells, made afresh for each row
     bool started = false;
     QByteArray pending;   // the rows before the header, and the sheet's bytes not yet deflated
     std::size_t next = 0; // the next entry of the input to write
@@ -217,7 +219,10 @@ void XlsxBookPatcher::WriteHeader(const Row& header) {
     d.next += 1;
     const QByteArray before = d.pending;
     d.pending = PatchedHead(d.reader.Frame(), d.place) + before;
-    d.Emit(PatchedRow(*xml, d.place, HeaderCells(d.place, xml->number, d.styles.header)));
+    d.cellWriter = std::make_unique<ResultCellWriter>(d.place, d.styles);
+    d.cells.clear();
+    d.cellWriter->Header(xml->number, d.cells);
+    AppendPatchedRow(*xml, d.place, d.cells, d.pending);
     d.started = true;
 }
 
@@ -229,7 +234,10 @@ void XlsxBookPatcher::WriteRow(const Row&, const RowResult& result) {
         d.pending += xml->gap + xml->xml; // before the header: as it stands
         return;
     }
-    d.Emit(PatchedRow(*xml, d.place, ResultCells(d.place, xml->number, result, d.styles)));
+    d.cells.clear();
+    d.cellWriter->Results(xml->number, result, d.cells);
+    AppendPatchedRow(*xml, d.place, d.cells, d.pending);
+    if (d.pending.size() >= kFlushAt) d.Flush();
 }
 
 void XlsxBookPatcher::Finish(const Summary& summary) {

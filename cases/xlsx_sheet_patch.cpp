@@ -37,18 +37,6 @@ QByteArray SheetNumber(tariff::Money amount) {
 
 namespace {
 
-QByteArray TextCell(const QByteArray& ref, const QString& text, int style) {
-    const bool keepSpaces = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
-    return "<c r=\"" + ref + '"' + (style != 0 ? " s=\"" + QByteArray::number(style) + '"' : QByteArray()) +
-           " t=\"inlineStr\"><is><t" + (keepSpaces ? " xml:space=\"preserve\"" : "") + '>' + SheetText(text) +
-           "</t></is></c>";
-}
-
-QByteArray NumberCell(const QByteArray& ref, tariff::Money amount, int style) {
-    return "<c r=\"" + ref + "\" s=\"" + QByteArray::number(style) + "\"><v>" + SheetNumber(amount) +
-           "</v></c>";
-}
-
 // The <cols> of the head with ours set: a range of the input's that covers our columns is cut
 // around them, keeping its own attributes on both sides.
 QByteArray PatchedCols(const SheetFrame& frame, const XmlElement* cols, const ResultPlace& place) {
@@ -188,24 +176,55 @@ QByteArray PatchedTail(const SheetFrame& frame, const ResultPlace& place) {
            frame.tail.mid(static_cast<qsizetype>(filter->startEnd));
 }
 
-QByteArray HeaderCells(const ResultPlace& place, qint64 row, int style) {
-    QByteArray cells;
+ResultCellWriter::ResultCellWriter(const ResultPlace& place, const ResultStyles& styles) : styles_(styles) {
+    for (int i = 0; i < kResultColumns; ++i)
+        letters_[static_cast<std::size_t>(i)] = ColumnLetters(place.first + i);
+}
+
+void ResultCellWriter::Start(int index, qint64 row, int style, QByteArray& out) const {
+    out += "<c r=\"";
+    out += letters_[static_cast<std::size_t>(index)];
+    out += QByteArray::number(row);
+    if (style != 0) {
+        out += "\" s=\"";
+        out += QByteArray::number(style);
+    }
+    out += '"';
+}
+
+void ResultCellWriter::Text(int index, qint64 row, const QString& text, int style, QByteArray& out) {
+    Start(index, row, style, out);
+    auto known = texts_.constFind(text);
+    if (known == texts_.constEnd()) {
+        if (texts_.size() >= 4096) texts_.clear(); // errors quoting every row's own cell: keep it small
+        const bool keepSpaces = !text.isEmpty() && (text.front().isSpace() || text.back().isSpace());
+        known = texts_.insert(text, " t=\"inlineStr\"><is><t" +
+                                        QByteArray(keepSpaces ? " xml:space=\"preserve\"" : "") + '>' +
+                                        SheetText(text) + "</t></is></c>");
+    }
+    out += *known;
+}
+
+void ResultCellWriter::Number(int index, qint64 row, tariff::Money amount, int style, QByteArray& out) const {
+    Start(index, row, style, out);
+    out += "><v>";
+    out += SheetNumber(amount);
+    out += "</v></c>";
+}
+
+void ResultCellWriter::Header(qint64 row, QByteArray& out) {
     const QStringList titles = ResultTitles();
-    for (int i = 0; i < kResultColumns; ++i) cells += TextCell(Ref(place.first + i, row), titles[i], style);
-    return cells;
+    for (int i = 0; i < kResultColumns; ++i) Text(i, row, titles[i], styles_.header, out);
 }
 
-QByteArray ResultCells(const ResultPlace& place, qint64 row, const RowResult& result,
-                       const ResultStyles& styles) {
-    QByteArray cells;
-    if (result.duty) cells += NumberCell(Ref(place.first, row), *result.duty, styles.kopecks);
-    if (result.toPay) cells += NumberCell(Ref(place.first + 1, row), *result.toPay, styles.rubles);
-    if (!result.basis.isEmpty()) cells += TextCell(Ref(place.first + 2, row), result.basis, 0);
-    if (!result.error.isEmpty()) cells += TextCell(Ref(place.first + 3, row), result.error, 0);
-    return cells;
+void ResultCellWriter::Results(qint64 row, const RowResult& result, QByteArray& out) {
+    if (result.duty) Number(0, row, *result.duty, styles_.kopecks, out);
+    if (result.toPay) Number(1, row, *result.toPay, styles_.rubles, out);
+    if (!result.basis.isEmpty()) Text(2, row, result.basis, 0, out);
+    if (!result.error.isEmpty()) Text(3, row, result.error, 0, out);
 }
 
-QByteArray PatchedRow(const RowXml& row, const ResultPlace& place, QByteArrayView cells) {
+void AppendPatchedRow(const RowXml& row, const ResultPlace& place, QByteArrayView cells, QByteArray& out) {
     const int last = place.first + kResultColumns - 1;
     qsizetype insertAt = row.endTagBegin;
     bool inOurs = false;
@@ -223,8 +242,11 @@ QByteArray PatchedRow(const RowXml& row, const ResultPlace& place, QByteArrayVie
         }
         insertAt = std::min(insertAt, cell.begin);
     }
-    if (cells.isEmpty() && !inOurs) return row.gap + row.xml;
-    QByteArray out = row.gap;
+    out += row.gap;
+    if (cells.isEmpty() && !inOurs) {
+        out += row.xml;
+        return;
+    }
     QByteArray start = row.xml.first(row.startTagEnd);
     const bool closed = row.endTagBegin == row.xml.size() && start.endsWith("/>");
     if (closed) start = start.chopped(2) + ">";
@@ -237,7 +259,7 @@ QByteArray PatchedRow(const RowXml& row, const ResultPlace& place, QByteArrayVie
             start = start.first(colon + 1) + QByteArray::number(last) + start.sliced(quote);
     }
     out += start;
-    out += row.xml.mid(row.startTagEnd, insertAt - row.startTagEnd);
+    out += QByteArrayView(row.xml).sliced(row.startTagEnd, insertAt - row.startTagEnd);
     out += cells;
     qsizetype at = insertAt;
     for (const RowXml::CellSpan& cell : row.cells) {
@@ -246,15 +268,16 @@ QByteArray PatchedRow(const RowXml& row, const ResultPlace& place, QByteArrayVie
             at = cell.end;
             continue;
         }
-        out += row.xml.mid(at, cell.end - at);
+        out += QByteArrayView(row.xml).sliced(at, cell.end - at);
         at = cell.end;
     }
     if (closed) {
         const QByteArray name =
             start.mid(1, start.indexOf(' ') > 0 ? start.indexOf(' ') - 1 : start.size() - 2);
-        return out + "</" + name + ">";
+        out += "</" + name + ">";
+        return;
     }
-    return out + row.xml.mid(at);
+    out += QByteArrayView(row.xml).sliced(at);
 }
 
 QByteArray SheetText(const QString& text) {

@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 
+#include <QHash>
+
+#include <array>
 #include <optional>
 
 #include "cases/table.h"
@@ -49,15 +52,29 @@ int HeaderStyle(const RowXml& headerXml, const ResultPlace& place);
 QByteArray PatchedHead(const SheetFrame& frame, const ResultPlace& place);
 QByteArray PatchedTail(const SheetFrame& frame, const ResultPlace& place);
 
-// Our cells of one row, in XML, in their order.
-QByteArray HeaderCells(const ResultPlace& place, qint64 row, int style);
-QByteArray ResultCells(const ResultPlace& place, qint64 row, const RowResult& result,
-                       const ResultStyles& styles);
+// Our cells of a row in XML, in their order, appended to `out`. Made for a sheet of a million
+// rows: the columns' letters are spelt once, and a text that comes back row after row (the legal
+// basis, most errors) is escaped once.
+class ResultCellWriter {
+public:
+    ResultCellWriter(const ResultPlace& place, const ResultStyles& styles);
+    void Header(qint64 row, QByteArray& out);
+    void Results(qint64 row, const RowResult& result, QByteArray& out);
 
-// The row's bytes with `cells` put in our columns (their old cells dropped where replacing).
-// Throws CaseFileError where a cell of the row stands in our columns though the header does
-// not hold them (the book's recorded size was wrong).
-QByteArray PatchedRow(const RowXml& row, const ResultPlace& place, QByteArrayView cells);
+private:
+    void Start(int index, qint64 row, int style, QByteArray& out) const;
+    void Text(int index, qint64 row, const QString& text, int style, QByteArray& out);
+    void Number(int index, qint64 row, tariff::Money amount, int style, QByteArray& out) const;
+
+    ResultStyles styles_;
+    std::array<QByteArray, 4> letters_;
+    QHash<QString, QByteArray> texts_; // a cell's XML after its reference and style, to its </c>
+};
+
+// The row's bytes, appended to `out`, with `cells` put in our columns (their old cells dropped where
+// replacing). Throws CaseFileError where a cell of the row stands in our columns though the header does not
+// hold them (the book's recorded size was wrong).
+void AppendPatchedRow(const RowXml& row, const ResultPlace& place, QByteArrayView cells, QByteArray& out);
 
 // An amount as a number cell's value: the shortest text that reads back as the same double.
 QByteArray SheetNumber(tariff::Money amount);
