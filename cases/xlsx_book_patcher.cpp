@@ -197,6 +197,12 @@ void XlsxBookPatcher::WriteHeader(const Row& header) {
     const RowXml* xml = d.reader.CurrentRowXml();
     if (xml == nullptr)
         throw CaseFileError(QStringLiteral("Книга .xlsx: строка заголовка не найдена на листе."));
+    // Our bytes are UTF-8, as every spreadsheet writes its parts; a sheet in UTF-16 is not patched.
+    const QByteArray& head = d.reader.Frame().head;
+    if (head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF"))
+        throw CaseFileError(
+            QStringLiteral("Лист книги записан в кодировке UTF-16, и дописать в него столбцы нельзя. "
+                           "Сохраните книгу заново в своей программе или выберите результат в CSV."));
     d.place = PlaceResults(d.reader.Frame(), header, *xml);
     if (d.place.first + 3 > kColumnLimit)
         throw CaseFileError(QStringLiteral("В таблице больше %1 столбцов — больше, чем вмещает лист .xlsx.")

@@ -165,23 +165,55 @@ INSTANTIATE_TEST_SUITE_P(
             {"T:Цена иска", "T:Госпошлина", "T:К уплате, руб.", "T:Основание", "T:Ошибка", "T:Примечание"},
             "<c r=\"F2\" t=\"inlineStr\"><is><t>своё</t></is></c></row>"}));
 
-// A sheet whose recorded size is wrong: a row reaches into the columns ours would take. The run
-// says so and writes nothing, rather than write over the office's cells.
-TEST(XlsxPatchRefusal, ARowReachingIntoOurColumns) {
+// Sheets we cannot patch without harm: the run says why and writes nothing. A sheet whose
+// recorded size is wrong has a row reaching into the columns ours would take (we would write over
+// the office's cells); a sheet in UTF-16 would get our UTF-8 bytes.
+struct RefusalCase {
+    const char* what;
+    QByteArray sheet;
+    const char* reason;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+QByteArray Utf16(const QByteArray& utf8) {
+    const QString text = QString::fromUtf8(utf8);
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes += static_cast<char>(c.unicode() & 0xFF);
+        bytes += static_cast<char>(c.unicode() >> 8);
+    }
+    return bytes;
+}
+
+class XlsxPatchRefusal : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(XlsxPatchRefusal, SaysWhyAndWritesNothing) {
+    const RefusalCase& c = GetParam();
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("дела.xlsx"));
-    ASSERT_TRUE(xlsx_books::WriteZip(
-        book,
-        xlsx_books::OneSheet("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Цена иска</t></is></c></row>"
-                             "<row r=\"2\"><c r=\"A2\"><v>100000</v></c><c r=\"C2\"><v>1</v></c></row>")));
+    ASSERT_TRUE(xlsx_books::WriteZip(book, xlsx_books::Book({{"Лист1", c.sheet}})));
     const QString priced = dir.filePath(QStringLiteral("итог.xlsx"));
     try {
         cases::PriceFile(book, priced, tariff::TDutyParams{});
-        ADD_FAILURE() << "priced over the office's cell";
+        ADD_FAILURE() << c.what << ": priced";
     } catch (const cases::CaseFileError& e) {
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("Строка 2"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.reason))) << e.Message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(priced));
 }
+
+const QByteArray kClaims = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Цена иска</t></is></c></row>"
+                           "<row r=\"2\"><c r=\"A2\"><v>100000</v></c><c r=\"C2\"><v>1</v></c></row>";
+
+INSTANTIATE_TEST_SUITE_P(Table, XlsxPatchRefusal,
+                         ::testing::Values(RefusalCase{"a row reaching into our columns",
+                                                       xlsx_books::SheetXml(kClaims), "Строка 2"},
+                                           RefusalCase{"a sheet in UTF-16",
+                                                       Utf16("<?xml version=\"1.0\" encoding=\"UTF-16\"?>" +
+                                                             Worksheet({}, kHeader + kCase)),
+                                                       "UTF-16"}));
 
 } // namespace
