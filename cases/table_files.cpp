@@ -5,6 +5,7 @@
 
 #include "cases/csv_reader.h"
 #include "cases/csv_writer.h"
+#include "cases/xlsx_book_patcher.h"
 #include "cases/xlsx_reader.h"
 #include "cases/xlsx_writer.h"
 
@@ -46,20 +47,27 @@ std::unique_ptr<TableReader> OpenTable(const QString& path, const ReadOptions& o
     }
     if (IsCsv(path)) {
         if (!options.sheet.isEmpty())
-            throw CaseFileError(QStringLiteral("В файле «%1» нет листов: лист выбирается только в книге .xlsx.")
-                                    .arg(QFileInfo(path).fileName()));
+            throw CaseFileError(
+                QStringLiteral("В файле «%1» нет листов: лист выбирается только в книге .xlsx.")
+                    .arg(QFileInfo(path).fileName()));
         return std::make_unique<CsvReader>(path);
     }
     if (IsXlsx(path)) return std::make_unique<XlsxReader>(path, options.sheet);
     Unsupported(path);
 }
 
-std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& finalPath, const TableReader& input) {
+std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& finalPath,
+                                         const TableReader& input) {
     if (IsCsv(finalPath)) {
         const auto* csv = dynamic_cast<const CsvReader*>(&input);
         return std::make_unique<CsvWriter>(path, csv != nullptr ? csv->Format() : CsvFormat());
     }
-    if (IsXlsx(finalPath)) return std::make_unique<XlsxWriter>(path);
+    if (IsXlsx(finalPath)) {
+        // A book priced into a book is the same book with our columns; other tables make a new one.
+        if (const auto* book = dynamic_cast<const XlsxReader*>(&input))
+            return std::make_unique<XlsxBookPatcher>(path, *book);
+        return std::make_unique<XlsxWriter>(path);
+    }
     Unsupported(finalPath);
 }
 

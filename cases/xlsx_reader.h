@@ -15,6 +15,10 @@ class QIODevice;
 
 namespace cases {
 
+struct XlsxPackage;
+struct RowXml;
+struct SheetFrame;
+
 // Bounds on what a book may make us do.
 struct XlsxLimits {
     // All parts together may unpack to this much plus `ratio` times the size of the file:
@@ -52,6 +56,12 @@ public:
     // The sheet being read, and all the book's sheets.
     QString SheetName() const;
     QStringList SheetNames() const;
+
+    // For a writer that patches this very book instead of writing a new one: the package, the
+    // bytes of the row last read (null for a row the sheet skipped) and what surrounds the rows.
+    const XlsxPackage& Package() const;
+    const RowXml* CurrentRowXml() const;
+    const SheetFrame& Frame() const;
 
 private:
     friend QStringList XlsxSheetNames(const QString& path);

@@ -9,8 +9,11 @@
 
 #include <xlsxwriter.h>
 
+#include "tariff/written_amount.h"
+
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <vector>
 
 #if !defined(_WIN32)
@@ -111,6 +114,40 @@ QByteArray BookText(const QString& text) {
     return (changed ? out : text).toUtf8();
 }
 
+// A text cell of a table that has no types (a CSV) that reads whole as a number: the amount, and
+// whether it was written with a fraction or with digit groups (it then gets the amount's format).
+// "007" keeps its zeros as text: it is a number of something, not a quantity. An amount with more
+// than four decimals, or beyond the fifteen digits a sheet keeps, stays text rather than change.
+struct TextNumber {
+    tariff::Money amount = 0;
+    bool fraction = false;
+    bool grouped = false;
+};
+
+std::optional<TextNumber> NumberOfText(const QString& text) {
+    if (text.isEmpty() || text.size() > 40) return std::nullopt;
+    const std::optional<std::u16string> plain = tariff::PlainAmount(text.toStdU16String(), u',');
+    if (!plain) return std::nullopt;
+    const QString digits = QString::fromStdU16String(*plain);
+    const qsizetype comma = digits.indexOf(u',');
+    const QStringView whole = QStringView(digits).mid(
+        digits.startsWith(u'-') ? 1 : 0, comma < 0 ? -1 : comma - (digits.startsWith(u'-') ? 1 : 0));
+    if (whole.size() > 1 && whole.front() == u'0') return std::nullopt;
+    if (comma >= 0 && digits.size() - comma - 1 > 4) return std::nullopt;
+    const std::optional<tariff::Money> amount = tariff::ReadMoney(*plain, u',');
+    constexpr tariff::Money kExact = tariff::Money{100000000000} * tariff::kCountsPerRuble;
+    if (!amount || *amount >= kExact || *amount <= -kExact) return std::nullopt;
+    return TextNumber{*amount, comma >= 0, text.trimmed() != digits};
+}
+
+// A text that is a day as people write it: 01.10.2024 or 2024-10-01.
+QDate DateOfText(const QString& text) {
+    if (text.size() != 10) return {};
+    QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
+    if (!date.isValid()) date = QDate::fromString(text, Qt::ISODate);
+    return date;
+}
+
 QString Grouped(tariff::Money rubles) {
     return QLocale(QLocale::Russian).toString(static_cast<qlonglong>(rubles));
 }
@@ -180,12 +217,27 @@ struct XlsxWriter::Impl {
         Fit(column, chars);
     }
 
+    // A text of a table without types that reads whole as a number or a day, written as one.
+    bool WriteTyped(int column, const QString& text) {
+        if (const std::optional<TextNumber> number = NumberOfText(text)) {
+            lxw_format* format = number->fraction ? kopecks : number->grouped ? rubles : nullptr;
+            WriteNumber(column, MoneyToSheetNumber(number->amount), format,
+                        static_cast<double>(std::min<qsizetype>(text.size(), 20)));
+            return true;
+        }
+        const QDate day = DateOfText(text);
+        if (!day.isValid() || day.year() < 1900) return false;
+        WriteCell(column, Cell{Cell::Type::Date, {}, day, {}}, false);
+        return true;
+    }
+
     void WriteCell(int column, const Cell& cell, bool header) {
         lxw_format* plain = header ? bold : nullptr;
         switch (cell.type) {
         case Cell::Type::Empty:
             return;
         case Cell::Type::Text:
+            if (!header && WriteTyped(column, cell.text)) return;
             WriteText(column, cell.text, plain);
             return;
         case Cell::Type::Number: {

@@ -1,8 +1,10 @@
 #pragma once
 // A table of cases written as an Excel workbook (.xlsx) one row at a time, in libxlsxwriter's
-// constant-memory mode: each row leaves memory as the next one starts. The input's cells keep
-// their types; the duty and the sum to pay are numbers with a number format, so that a sum in
-// the spreadsheet works; a second sheet "Итого" holds the counts and totals.
+// constant-memory mode: each row leaves memory as the next one starts: the book a table without
+// types (a CSV) is priced into. The input's cells keep their types, and a text that reads whole
+// as a number (an amount as people write it, "1 500 000,50") or as a day is written as one; the
+// duty and the sum to pay are numbers with a number format, so that a sum in the spreadsheet
+// works; a second sheet "Итого" holds the counts and totals.
 
 #include "cases/table.h"
 

@@ -1,6 +1,8 @@
 // The .xlsx reader on any book: it never crashes and never throws anything but its own refusal,
 // and every row it gives keeps its promises: at most 16 384 cells, numbers in the stored
-// decimal form, real dates, booleans as "1" or "0".
+// decimal form, real dates, booleans as "1" or "0". A book it reads is then priced into a book,
+// patched as a user's book is: that too ends in the book or in a refusal, and the book it writes
+// reads back with the same rows, its header holding our four columns.
 //
 // An input whose first byte is even is the book's file itself, so the zip layer and the check
 // for compound files are fuzzed. Otherwise the rest is split at "\n--\n" into the sheet, the
@@ -14,6 +16,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include "cases/case_pricer.h"
+#include "cases/case_run.h"
+#include "cases/xlsx_book_patcher.h"
 #include "cases/xlsx_reader.h"
 #include "tests/cases/xlsx_books.h"
 
@@ -68,6 +77,36 @@ QByteArray Packed(const QByteArray& input) {
     return buffer.data();
 }
 
+qint64 CountRows(cases::XlsxReader& reader, cases::Row* header) {
+    qint64 rows = 0;
+    cases::Row row;
+    while (reader.ReadRow(row)) {
+        if (header != nullptr && header->empty() && cases::HoldsAnything(row)) *header = row;
+        ++rows;
+    }
+    return rows;
+}
+
+void PriceIntoBook(QBuffer& buffer, qint64 rows) {
+    static const QString out = QDir::temp().filePath(
+        QStringLiteral("xlsx_patch_fuzz_%1.xlsx").arg(QCoreApplication::applicationPid()));
+    buffer.seek(0);
+    try {
+        cases::XlsxReader reader(&buffer, {});
+        {
+            cases::XlsxBookPatcher patcher(out, reader);
+            cases::PriceTable(reader, patcher, tariff::TDutyParams{});
+        }
+        cases::XlsxReader back(out, {});
+        cases::Row header;
+        if (CountRows(back, &header) != rows) Fail("the priced book has other rows");
+        if (!cases::ResultColumnsAt(header)) Fail("the priced book's header lacks our columns");
+    } catch (const cases::CaseFileError& e) {
+        if (e.Message().isEmpty()) Fail("a refusal without a reason");
+    }
+    QFile::remove(out);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -77,11 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QBuffer buffer;
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);
+    qint64 rows = 0;
     try {
         cases::XlsxReader reader(&buffer, {});
         cases::Row row;
         int last = 0;
+        qint64 count = 0;
         while (reader.ReadRow(row)) {
+            ++count;
             if (row.size() > 16384) Fail("more than 16 384 cells in a row");
             for (const cases::Cell& cell : row) {
                 switch (cell.type) {
@@ -104,8 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             last = reader.Permille();
         }
         if (reader.Permille() != 1000) Fail("the end is not the whole");
+        rows = count;
     } catch (const cases::CaseFileError& e) {
         if (e.Message().isEmpty()) Fail("a refusal without a reason");
+        return 0;
     }
+    PriceIntoBook(buffer, rows);
     return 0;
 }

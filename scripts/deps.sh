@@ -15,6 +15,9 @@ stavron_packages=(
   # case files as Excel books: minizip unpacks them, libxlsxwriter writes them; LibreOffice is
   # the real spreadsheet the tests make books with and read ours back
   libminizip-dev libxlsxwriter-dev libreoffice-calc
+  # expat reads the sheets of a book; openpyxl is the second, independent reader of the books we
+  # write (Debian's own python3 module)
+  libexpat1-dev python3-openpyxl
   # the fuzzers: clang with its libFuzzer and sanitizer runtimes
   clang libclang-rt-14-dev
 )

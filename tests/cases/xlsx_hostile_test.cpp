@@ -210,3 +210,60 @@ INSTANTIATE_TEST_SUITE_P(
                     "неверный XML"}));
 
 } // namespace
+
+namespace {
+
+// Parts only a book priced into a book reads (an Excel table over the data): a hostile one is
+// refused as the reader refuses its own parts, and nothing is written; the same book priced into
+// CSV does not need them and is priced.
+struct HostilePatchCase {
+    const char* what;
+    QByteArray table;
+    const char* reason;
+};
+
+void PrintTo(const HostilePatchCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class XlsxHostilePatch : public ::testing::TestWithParam<HostilePatchCase> {};
+
+TEST_P(XlsxHostilePatch, IsRefusedWhenPricedIntoABook) {
+    const HostilePatchCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("дела.xlsx"));
+    std::vector<Part> parts = xlsx_books::Book(
+        {{"Лист1",
+          xlsx_books::SheetXml("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Цена иска</t></is></c></row>"
+                               "<row r=\"2\"><c r=\"A2\"><v>100000</v></c></row>")}});
+    parts.push_back({QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels"),
+                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                     "relationships/table\" Target=\"../tables/table1.xml\"/></Relationships>"});
+    parts.push_back({QStringLiteral("xl/tables/table1.xml"), c.table});
+    WriteBook(path, parts);
+    const QByteArray before = xlsx_books::FileHash(path);
+
+    const BatchRun run = RunBatch({path, QStringLiteral("-o"), dir.filePath(QStringLiteral("итог.xlsx"))});
+    EXPECT_EQ(run.exitCode, 2) << c.what;
+    EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.reason))) << c.what << ": " << run.err.toStdString();
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("дела.xlsx")})
+        << c.what << ": something was written";
+    EXPECT_EQ(xlsx_books::FileHash(path), before) << c.what;
+    EXPECT_EQ(RunBatch({path, QStringLiteral("-o"), dir.filePath(QStringLiteral("итог.csv"))}).exitCode, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, XlsxHostilePatch,
+    ::testing::Values(
+        HostilePatchCase{"entities declared in the table",
+                         kDtd + "<table xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                                "ref=\"A1:A2\"><tableColumns count=\"1\"><tableColumn id=\"1\" name=\"&c;\"/>"
+                                "</tableColumns></table>",
+                         "DTD"},
+        HostilePatchCase{"broken XML in the table",
+                         "<table xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                         "ref=\"A1:A2\"><tableColumns count=\"1\"></table>",
+                         "неверный XML"}));
+
+} // namespace

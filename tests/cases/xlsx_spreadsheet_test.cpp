@@ -15,50 +15,11 @@
 #include "tariff/money.h"
 #include "tariff/tariff.h"
 #include "tests/cases/batch_program.h"
+#include "tests/cases/libreoffice.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/cases/xlsx_print.h"
 
 namespace {
-
-struct Field {
-    QString text;
-    bool quoted = false; // LibreOffice quotes the text cells only: a bare field is a number or a date
-    bool operator==(const Field&) const = default;
-};
-using CsvRow = std::vector<Field>;
-
-std::vector<CsvRow> ParseCsv(const QString& text) {
-    std::vector<CsvRow> rows(1);
-    Field field;
-    bool inQuotes = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == u'"' && i + 1 < text.size() && text[i + 1] == u'"') {
-                field.text += c;
-                ++i;
-            } else if (c == u'"') {
-                inQuotes = false;
-            } else {
-                field.text += c;
-            }
-        } else if (c == u'"') {
-            inQuotes = field.quoted = true;
-        } else if (c == u';') {
-            rows.back().push_back(field);
-            field = {};
-        } else if (c == u'\n') {
-            rows.back().push_back(field);
-            field = {};
-            rows.emplace_back();
-        } else if (c != u'\r') {
-            field.text += c;
-        }
-    }
-    if (!field.text.isEmpty() || field.quoted || !rows.back().empty()) rows.back().push_back(field);
-    if (rows.back().empty()) rows.pop_back();
-    return rows;
-}
 
 // A bare field as a value, whichever locale LibreOffice wrote it in (the input's cells carry
 // the Russian one): a date as ISO, a number with a point.
@@ -70,34 +31,6 @@ Field Value(Field f) {
     }
     f.text.replace(u',', u'.');
     return f;
-}
-
-class LibreOffice {
-public:
-    LibreOffice() : program_(QStandardPaths::findExecutable(QStringLiteral("soffice"))) {}
-    bool Installed() const { return !program_.isEmpty(); }
-
-    // Converts `file` into `format` in `folder`; the result's path, empty when it failed.
-    QString Convert(const QString& file, const QString& format, const QString& folder) {
-        QProcess process;
-        // A profile of its own: the run neither touches nor waits on another LibreOffice.
-        process.start(program_, {QStringLiteral("-env:UserInstallation=file://") + profile_.path(),
-                                 QStringLiteral("--headless"), QStringLiteral("--convert-to"), format,
-                                 QStringLiteral("--outdir"), folder, file});
-        if (!process.waitForFinished(240000) || process.exitCode() != 0) return {};
-        const QString suffix = format.section(u':', 0, 0);
-        const QString result = QDir(folder).filePath(QFileInfo(file).completeBaseName() + u'.' + suffix);
-        return QFile::exists(result) ? result : QString();
-    }
-
-private:
-    QString program_;
-    QTemporaryDir profile_;
-};
-
-QString ReadText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
 // CSV, ";" between fields, quotes around text cells, UTF-8, values rather than their shown form.
@@ -179,8 +112,9 @@ TEST(XlsxSpreadsheet, LibreOfficeMakesTheBookAndReadsOursBack) {
 
 namespace {
 
-// A CSV priced into a book keeps its cells as the texts they were, and the book priced back into
-// CSV gives the same cells again; only the results are numbers.
+// A CSV priced into a book: a cell that reads whole as an amount becomes a number, a text that
+// only looks like one ("007", a formula) stays the text it was; priced back into CSV, the book
+// gives the texts again and the amounts as plain figures.
 TEST(XlsxSpreadsheet, CsvToBookAndBack) {
     QTemporaryDir dir;
     const QString csv = dir.filePath(QStringLiteral("дела.csv"));
@@ -201,8 +135,8 @@ TEST(XlsxSpreadsheet, CsvToBookAndBack) {
     cases::Row row;
     while (reader.ReadRow(row)) rows.push_back(xlsx_books::Describe(row));
     ASSERT_EQ(rows.size(), 3U);
-    EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"T:=1+1", "T:1 500 000,50"}));
-    EXPECT_EQ(rows[2].mid(0, 2), (QStringList{"T:007", "T:100000"}));
+    EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"T:=1+1", "N:1500000.5"}));
+    EXPECT_EQ(rows[2].mid(0, 2), (QStringList{"T:007", "N:100000"}));
     EXPECT_TRUE(rows[1][2].startsWith(QStringLiteral("N:")) && rows[1][3].startsWith(QStringLiteral("N:")));
 
     const QString back = dir.filePath(QStringLiteral("обратно.csv"));
@@ -210,7 +144,7 @@ TEST(XlsxSpreadsheet, CsvToBookAndBack) {
     ASSERT_EQ(toCsv.exitCode, 0) << toCsv.err.toStdString();
     const QStringList lines = ReadText(back).split(QStringLiteral("\r\n"));
     ASSERT_GE(lines.size(), 3);
-    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("'=1+1;1 500 000,50;"))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("'=1+1;1500000,5;"))) << lines[1].toStdString();
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("007;100000;"))) << lines[2].toStdString();
 }
 

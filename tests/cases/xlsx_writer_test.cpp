@@ -113,7 +113,8 @@ void WriteSample(const QString& path) {
              QStringLiteral("Очень длинное наименование должника, общество с ограниченной ответственностью")),
          Number("1.5E-3"), Day(2025, 2, 14), Flag(false), Text(QStringLiteral("сверх заголовка"))},
         {Money{40000000}, Money{40000000}, QStringLiteral("основание"), {}});
-    writer.Finish({3, 2, 1, Money{1991000000}, Money{59510000}});
+    writer.Finish(
+        {.rows = 3, .priced = 2, .errors = 1, .totalDuty = Money{1991000000}, .totalToPay = Money{59510000}});
 }
 
 TEST(XlsxWriter, CellsComeBackWithTheirTypesAndTheResultsAsNumbers) {
@@ -125,7 +126,7 @@ TEST(XlsxWriter, CellsComeBackWithTheirTypesAndTheResultsAsNumbers) {
          "T:Основание", "T:Ошибка"},
         {"T:=HYPERLINK(\"http://x\")", "N:1500000.5", "D:2024-10-01", "B:1", "N:195100", "N:1951",
          "T:пп. 1 п. 1 ст. 333.19 НК РФ"},
-        {QStringLiteral("T:_x0041_ и \x01 и ") + QChar(u'\0'), "T:1 000,5", "", "B:0", "", "", "",
+        {QStringLiteral("T:_x0041_ и \x01 и ") + QChar(u'\0'), "N:1000.5", "", "B:0", "", "", "",
          "T:Цена иска «1 000,5» не читается"},
         {},
         {"T:Очень длинное наименование должника, общество с ограниченной ответственностью", "N:0.0015",
@@ -247,11 +248,56 @@ TEST(XlsxWriter, NumbersKeepTheirPointUnderACommaLocale) {
         cases::XlsxWriter writer(w.path);
         writer.WriteHeader({Text(QStringLiteral("Цена иска"))});
         writer.WriteRow({Number("1500000.5")}, {Money{1951000500}, Money{19510000}, {}, {}});
-        writer.Finish({1, 1, 0, Money{1951000500}, Money{19510000}});
+        writer.Finish(
+            {.rows = 1, .priced = 1, .totalDuty = Money{1951000500}, .totalToPay = Money{19510000}});
     }
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(ReadSheet(w.path, QStringLiteral("Расчет"))[1],
               (QStringList{"N:1500000.5", "N:195100.05", "N:1951"}));
+}
+
+} // namespace
+
+namespace {
+
+// A table without types (a CSV) priced into a book: a text that reads whole as an amount, as
+// people write one, becomes a number; one that reads as a day becomes a date; anything else, and
+// whatever a number would change (leading zeros, digits past the fourth decimal, more digits than
+// a sheet keeps), stays the text it was.
+struct TypedCase {
+    const char* text;
+    const char* back;
+};
+
+TEST(XlsxWriter, TextsThatReadWholeAsNumbersOrDaysAreWrittenAsThem) {
+    const std::vector<TypedCase> cases{
+        {"1 500 000,50", "N:1500000.5"},
+        {"100000", "N:100000"},
+        {"-12,5", "N:-12.5"},
+        {"0,5", "N:0.5"},
+        {"1 500 000,50 ₽", "N:1500000.5"},
+        {"007", "T:007"},
+        {"1,23456", "T:1,23456"},
+        {"100000000000", "T:100000000000"},
+        {"01.10.2024", "D:2024-10-01"},
+        {"2024-10-01", "D:2024-10-01"},
+        {"32.13.2024", "T:32.13.2024"},
+        {"=1+1", "T:=1+1"},
+        {"12 апреля", "T:12 апреля"},
+        {"1 2", "T:1 2"},
+    };
+    Written w;
+    {
+        cases::XlsxWriter writer(w.path);
+        writer.WriteHeader({Text(QStringLiteral("2024"))});
+        for (const TypedCase& c : cases) writer.WriteRow({Text(QString::fromUtf8(c.text))}, {});
+        writer.Finish({});
+    }
+    const std::vector<QStringList> rows = ReadSheet(w.path, QStringLiteral("Расчет"));
+    ASSERT_EQ(rows.size(), cases.size() + 1);
+    EXPECT_EQ(rows[0][0], QStringLiteral("T:2024")) << "the header stays text";
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(rows[i + 1].value(0), QString::fromUtf8(cases[i].back)) << cases[i].text;
 }
 
 } // namespace

@@ -97,7 +97,10 @@ TEST_F(BookPricingTest, TheChosenSheetIsPricedIntoABook) {
     ASSERT_NE(report, nullptr);
     EXPECT_TRUE(report->text().contains(QStringLiteral("Рассчитано: 1"))) << report->text().toStdString();
 
-    cases::XlsxReader reader(out, {});
+    // The result is the same book: the priced sheet keeps its name and its place.
+    EXPECT_EQ(cases::XlsxSheetNames(out),
+              (QStringList{QStringLiteral("Справочник"), QStringLiteral("Дела"), QStringLiteral("Итого")}));
+    cases::XlsxReader reader(out, QStringLiteral("Дела"));
     cases::Row row;
     ASSERT_TRUE(reader.ReadRow(row));
     ASSERT_TRUE(reader.ReadRow(row));

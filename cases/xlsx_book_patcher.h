@@ -1,0 +1,37 @@
+#pragma once
+// A book priced into a book: the output is the input's own package with four more columns on
+// the priced sheet and a summary sheet. Every part we do not change is copied as the input
+// stores it, compressed bytes and all; the priced sheet is streamed, each row copied as it
+// came with our cells added; the few parts that must name our additions (styles, workbook, its
+// relationships, the content types, an Excel table over the data) are patched where they need
+// it and otherwise left byte for byte.
+
+#include <QString>
+
+#include <memory>
+
+#include "cases/table.h"
+
+namespace cases {
+
+class XlsxReader;
+
+class XlsxBookPatcher final : public TableWriter {
+public:
+    // Writes into `path` the book `input` reads, as it reads it: `input` must outlive the writer.
+    XlsxBookPatcher(const QString& path, const XlsxReader& input);
+    ~XlsxBookPatcher() override;
+
+    XlsxBookPatcher(const XlsxBookPatcher&) = delete;
+    XlsxBookPatcher& operator=(const XlsxBookPatcher&) = delete;
+
+    void WriteHeader(const Row& header) override;
+    void WriteRow(const Row& input, const RowResult& result) override;
+    void Finish(const Summary& summary) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace cases
