@@ -48,6 +48,12 @@ qsizetype FieldEnd(const char* data, qsizetype begin, qsizetype end, char delimi
 
 } // namespace
 
+bool IsFormulaStart(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u'=' || u == u'+' || u == u'-' || u == u'\u2212' || u == u'@' || u == u'\t' || u == u'\r' ||
+           u == u'\n';
+}
+
 CsvReader::CsvReader(const QString& path) : path_(path), file_(path) {
     if (!file_.open(QIODevice::ReadOnly))
         throw CaseFileError(
@@ -296,6 +302,9 @@ bool CsvReader::FillCell(Cell& cell, QByteArrayView raw) {
     const bool ok = Decode(raw.startsWith('"') ? Unquoted(raw) : raw, format_.encoding, cell.text);
     // Bytes that could not be read leave no text for them to be taken for again.
     if (!ok) cell.raw.resize(0);
+    // The apostrophe we (or a spreadsheet) put before a text that would pass for a formula.
+    if (cell.text.size() >= 2 && cell.text.front() == u'\'' && IsFormulaStart(cell.text[1]))
+        cell.text.remove(0, 1);
     cell.type = cell.text.isEmpty() ? Cell::Type::Empty : Cell::Type::Text;
     return ok;
 }
