@@ -306,7 +306,7 @@ QDate ReadDate(QStringView text) {
             break;
         }
     }
-    QStringView rest = text.mid(cut).trimmed();
+    QStringView rest = text.mid(cut < text.size() && text[cut] == u'T' ? cut + 1 : cut).trimmed();
     text = text.left(cut);
     // "г.", "г" or "года" after the date, with or without a blank before it.
     for (const QStringView year : {QStringView(u"года"), QStringView(u"г."), QStringView(u"г")}) {

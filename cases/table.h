@@ -113,8 +113,8 @@ struct Summary {
     qint64 courtOrdersOverLimit = 0; // priced as claims though marked as court orders
     tariff::Money totalDuty = 0;
     tariff::Money totalToPay = 0;
-    std::vector<ColumnSource> columns;     // every parameter, in the pricing's order
-    std::vector<RowErrorNote> firstErrors; // the first rows that were not priced
+    std::vector<ColumnSource> columns = {};     // every parameter, in the pricing's order
+    std::vector<RowErrorNote> firstErrors = {}; // the first rows that were not priced
 };
 
 // Writes a table into the file it was opened on (a temporary file: the caller renames it once

@@ -113,7 +113,8 @@ void WriteSample(const QString& path) {
              QStringLiteral("Очень длинное наименование должника, общество с ограниченной ответственностью")),
          Number("1.5E-3"), Day(2025, 2, 14), Flag(false), Text(QStringLiteral("сверх заголовка"))},
         {Money{40000000}, Money{40000000}, QStringLiteral("основание"), {}});
-    writer.Finish({3, 2, 1, Money{1991000000}, Money{59510000}});
+    writer.Finish(
+        {.rows = 3, .priced = 2, .errors = 1, .totalDuty = Money{1991000000}, .totalToPay = Money{59510000}});
 }
 
 TEST(XlsxWriter, CellsComeBackWithTheirTypesAndTheResultsAsNumbers) {
@@ -247,7 +248,11 @@ TEST(XlsxWriter, NumbersKeepTheirPointUnderACommaLocale) {
         cases::XlsxWriter writer(w.path);
         writer.WriteHeader({Text(QStringLiteral("Цена иска"))});
         writer.WriteRow({Number("1500000.5")}, {Money{1951000500}, Money{19510000}, {}, {}});
-        writer.Finish({1, 1, 0, Money{1951000500}, Money{19510000}});
+        writer.Finish({.rows = 1,
+                       .priced = 1,
+                       .errors = 0,
+                       .totalDuty = Money{1951000500},
+                       .totalToPay = Money{19510000}});
     }
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_EQ(ReadSheet(w.path, QStringLiteral("Расчет"))[1],
