@@ -294,8 +294,7 @@ TEST(Batch, TablesAsOfficesSaveThem) {
          {},
          0,
          nullptr,
-         with(100000 * kRub, Court::General, Regime::Current, 0, Payer::Individual) +
-             2 * with(100000 * kRub) +
+         with(100000 * kRub, Court::General, Regime::Current, 0, Payer::Individual) + with(100000 * kRub) +
              with(100000 * kRub, Court::Arbitration, Regime::Current, 0, Payer::Individual) +
              with(100000 * kRub, Court::Arbitration),
          4},
