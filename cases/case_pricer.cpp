@@ -655,10 +655,12 @@ std::optional<tariff::Payer> ReadPayer(QStringView text) {
     return FoldedValue(text).Lookup(kPayers);
 }
 
-QString CasePricer::BasisOf(const tariff::TDutyParams& p) const {
-    const std::optional<std::size_t> slot = BasisSlot(p);
+QString CasePricer::BasisOf(const tariff::TDutyParams& p, bool overLimit) const {
+    std::optional<std::size_t> slot = BasisSlot(p);
+    if (slot) *slot = *slot * 2 + (overLimit ? 1 : 0);
     if (slot && bases_[*slot]) return *bases_[*slot];
     QString basis = Basis(tariff::ExplainDuty(p));
+    if (overLimit) basis.prepend(OverLimitBasis(p.Court));
     if (slot) bases_[*slot] = basis;
     return basis;
 }
@@ -823,7 +825,7 @@ RowResult CasePricer::Price(const Row& row) const {
         result.courtOrderOverLimit = true;
     }
     try {
-        QString basis = BasisOf(p);
+        QString basis = BasisOf(p, result.courtOrderOverLimit);
         // The sum to pay is the exact amount rounded once to whole rubles, not the kopeck duty
         // rounded again.
         const Money exact = tariff::CalcStateDutyBeforeRounding(p);
@@ -831,7 +833,7 @@ RowResult CasePricer::Price(const Row& row) const {
         const Money toPay = tariff::WholeRublesToPay(exact);
         result.duty = duty;
         result.toPay = toPay;
-        result.basis = result.courtOrderOverLimit ? OverLimitBasis(p.Court) + basis : std::move(basis);
+        result.basis = std::move(basis);
     } catch (const tariff::ArithError&) {
         result.courtOrderOverLimit = false;
         result.error =

@@ -72,14 +72,15 @@ public:
 
 private:
     // Combinations of regime, court, instance, payer and the two flags: the ways a row can be
-    // priced but for its claim.
-    static constexpr std::size_t kBasisSlots = 2 * 2 * 4 * 2 * 4;
+    // priced but for its claim; twice, for the rows marked as court orders above the limit.
+    static constexpr std::size_t kBasisSlots = 2 * 2 * 4 * 2 * 4 * 2;
 
     // The legal basis of a row's duty. It depends on the options the row is priced with, never on
     // its claim (a bound of a scale is cited with the scale, the court-order floor with the
     // court-order rule), so each combination is worked out from the first row that has it. Throws
     // tariff::ArithError where that row's claim cannot be priced.
-    QString BasisOf(const tariff::TDutyParams& p) const;
+    // `overLimit` puts the reason a court order is priced as a claim in front.
+    QString BasisOf(const tariff::TDutyParams& p, bool overLimit) const;
 
     std::array<int, kColumnCount> index_{}; // -1 where the table lacks the column
     std::array<bool, kColumnCount> named_{};
