@@ -137,7 +137,7 @@ QString Quoted(const Cell& cell) {
 }
 
 // Whether a cell holds nothing but blanks.
-bool IsBlankCell(const Cell& cell) {
+inline bool IsBlankCell(const Cell& cell) {
     if (cell.type == Cell::Type::Empty) return true;
     if (cell.type != Cell::Type::Text) return false;
     for (const QChar c : cell.text)
@@ -419,8 +419,8 @@ QString RegimeText(tariff::Regime regime) {
 class RowReader {
 public:
     RowReader(const Row& row, const std::array<int, kColumnCount>& index,
-              std::array<qint64, kColumnCount>& empty)
-        : row_(row), index_(index), empty_(empty) {}
+              std::array<qint64, kColumnCount>& empty, ValueMemos& memos)
+        : row_(row), index_(index), empty_(empty), memos_(memos) {}
 
     // The cell of the column; nothing where the table lacks the column.
     const Cell* Find(Column column) const {
@@ -479,11 +479,12 @@ public:
     // A court, an instance or a payer; an empty cell takes the run's option, as a missing column
     // does, and is counted for the column report.
     template <typename T, typename Read>
-    void Choice(Column column, T& target, Read read, const char* expected) {
+    void Choice(Column column, T& target, ValueMemo<T>& memo, Read read, const char* expected) {
         const Cell* cell = Find(column);
         if (cell == nullptr) return;
         std::optional<T> value;
-        if (cell->type == Cell::Type::Text || cell->type == Cell::Type::Number) value = read(cell->text);
+        if (cell->type == Cell::Type::Text || cell->type == Cell::Type::Number)
+            value = memo.Get(cell->text, read);
         if (value) {
             target = *value;
         } else if (IsBlankCell(*cell)) {
@@ -498,12 +499,14 @@ public:
     bool Flag(Column column, std::uint8_t& target) {
         const Cell* cell = Find(column);
         if (cell == nullptr) return false;
-        if (IsBlankCell(*cell)) {
+        std::optional<bool> value;
+        if (cell->type != Cell::Type::Date && cell->type != Cell::Type::Empty)
+            value = memos_.flags.Get(cell->text,
+                                     [](QStringView text) { return FoldedValue(text).Lookup(kFlags); });
+        if (!value && IsBlankCell(*cell)) {
             target = 0;
             return false;
         }
-        std::optional<bool> value;
-        if (cell->type != Cell::Type::Date) value = FoldedValue(cell->text).Lookup(kFlags);
         if (!value) {
             Error(QStringLiteral("«%1» не распознано: %2 (ожидается да/нет, 1/0, +/−, ИСТИНА/ЛОЖЬ)")
                       .arg(ColumnName(column), Quoted(*cell)));
@@ -542,6 +545,7 @@ private:
     const Row& row_;
     const std::array<int, kColumnCount>& index_;
     std::array<qint64, kColumnCount>& empty_;
+    ValueMemos& memos_;
     QStringList errors_;
 };
 
@@ -796,14 +800,15 @@ std::vector<ColumnSource> CasePricer::Sources() const {
 RowResult CasePricer::Price(const Row& row) const {
     RowResult result;
     if (!HoldsAnything(row)) return result;
-    RowReader reader(row, index_, emptyTaken_);
+    RowReader reader(row, index_, emptyTaken_, memos_);
     tariff::TDutyParams p = options_;
     reader.Claim(p.Claim, rubleQuestion_);
-    reader.Choice(Column::Court, p.Court, ReadCourt,
+    reader.Choice(Column::Court, p.Court, memos_.courts, ReadCourt,
                   "«общей юрисдикции», «СОЮ», «мировой», «районный», «арбитражный» или «АС»");
-    reader.Choice(Column::Instance, p.Instance, ReadInstance,
+    reader.Choice(Column::Instance, p.Instance, memos_.instances, ReadInstance,
                   "«первая», «апелляционная», «кассационная», «ВС» или 1, 2, 3");
-    reader.Choice(Column::Payer, p.Payer, ReadPayer, "«физическое лицо», «ИП», «юридическое лицо»");
+    reader.Choice(Column::Payer, p.Payer, memos_.payers, ReadPayer,
+                  "«физическое лицо», «ИП», «юридическое лицо»");
     reader.Flag(Column::CourtOrder, p.CourtOrder);
     const bool consumerSaid = reader.Flag(Column::Consumer, p.ConsumerProtection);
     reader.FilingDate(p.CalcType);

@@ -52,6 +52,36 @@ bool IsTotalsRow(const Row& row);
 // named).
 bool IsHeader(const Row& row, const NamedColumns& named = {});
 
+// The values of the texts a column has held so far: a column of courts or flags repeats a few
+// texts, and each is read once.
+template <typename T> class ValueMemo {
+public:
+    template <typename Read> std::optional<T> Get(const QString& text, Read read) {
+        for (int i = 0; i < used_; ++i)
+            if (texts_[static_cast<std::size_t>(i)] == text) return values_[static_cast<std::size_t>(i)];
+        const std::optional<T> value = read(text);
+        if (used_ < kSize) {
+            texts_[static_cast<std::size_t>(used_)] = QString(text.constData(), text.size()); // its own copy
+            values_[static_cast<std::size_t>(used_)] = value;
+            ++used_;
+        }
+        return value;
+    }
+
+private:
+    static constexpr int kSize = 16;
+    std::array<QString, kSize> texts_;
+    std::array<std::optional<T>, kSize> values_;
+    int used_ = 0;
+};
+
+struct ValueMemos {
+    ValueMemo<tariff::Court> courts;
+    ValueMemo<tariff::Instance> instances;
+    ValueMemo<tariff::Payer> payers;
+    ValueMemo<bool> flags;
+};
+
 class CasePricer {
 public:
     // `options` stand for the columns the table lacks and for its empty cells; its claim is not
@@ -92,6 +122,7 @@ private:
     // Filled as rows come: a pricer serves one run, on one thread.
     mutable std::array<std::optional<QString>, kBasisSlots> bases_;
     mutable std::array<qint64, kColumnCount> emptyTaken_{};
+    mutable ValueMemos memos_;
 };
 
 } // namespace cases
