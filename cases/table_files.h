@@ -16,7 +16,7 @@ struct ReadOptions {
     // A workbook's sheet by name, whatever its case; empty for the first. Other files have none.
     QString sheet;
     // Columns the user names for parameters where their titles are not recognised.
-    NamedColumns columns;
+    NamedColumns columns = {};
 };
 
 // The endings of the files a table of cases may come in, without the dot, in lower case.
