@@ -206,7 +206,12 @@ TEST(Batch, TablesAsOfficesSaveThem) {
         p.Payer = payer;
         return tariff::CalcStateDuty(p);
     };
+#ifdef _WIN32
+    // Under Wine the names lie on a Linux file system, whose bound is 255 bytes, not letters.
+    const QString longName = QString(100, QChar(u'ж'));
+#else
     const QString longName = QString(122, QChar(u'ж'));
+#endif
     struct Case {
         const char* name;
         QString text;
