@@ -122,8 +122,10 @@ struct Summary {
 class TableWriter {
 public:
     virtual ~TableWriter() = default;
-    // The input's header row; the four result titles follow it. Rows that hold nothing and stand
-    // before the header come first, through WriteRow with an empty result.
+    // The input's header row; the four result titles follow it, or, where the header holds them
+    // already (ResultColumnsAt), they are filled in place. The rows above the header (a title, a
+    // note, empty rows) come first, through WriteRow with an empty result; so do blank rows and
+    // totals rows among the data.
     virtual void WriteHeader(const Row& header) = 0;
     virtual void WriteRow(const Row& input, const RowResult& result) = 0;
     // Writes what remains, the summary where the form has a place for it, and closes the file.
