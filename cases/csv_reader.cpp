@@ -1,9 +1,12 @@
 #include "cases/csv_reader.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
+
+#include "cases/system_error.h"
 
 namespace cases {
 
@@ -55,9 +58,11 @@ bool IsFormulaStart(QChar c) {
 }
 
 CsvReader::CsvReader(const QString& path) : path_(path), file_(path) {
-    if (!file_.open(QIODevice::ReadOnly))
-        throw CaseFileError(
-            QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file_.errorString()));
+    if (!file_.open(QIODevice::ReadOnly)) {
+        const int code = LastSystemError();
+        throw CaseFileError(QStringLiteral("Не удалось открыть файл «%1»: %2.")
+                                .arg(QDir::toNativeSeparators(path), FileErrorText(file_, code)));
+    }
     size_ = file_.size();
     Fill(kChunk);
     if (buffer_.isEmpty()) throw CaseFileError(QStringLiteral("Файл «%1» пуст.").arg(path));
@@ -81,8 +86,10 @@ bool CsvReader::Fill(qsizetype atLeast) {
     buffer_.resize(old + chunk);
     const qint64 n = file_.read(buffer_.data() + old, chunk);
     if (n < 0) {
+        const int code = LastSystemError();
         buffer_.resize(old);
-        Fail(QStringLiteral("Ошибка чтения файла «%1»: %2").arg(path_, file_.errorString()));
+        Fail(QStringLiteral("Ошибка чтения файла «%1»: %2.")
+                 .arg(QDir::toNativeSeparators(path_), FileErrorText(file_, code)));
     }
     buffer_.resize(old + static_cast<qsizetype>(n));
     read_ += n;

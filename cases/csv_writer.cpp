@@ -1,6 +1,10 @@
 #include "cases/csv_writer.h"
 
+#include <QDir>
+
 #include <cstring>
+
+#include "cases/system_error.h"
 
 namespace cases {
 
@@ -29,11 +33,9 @@ QString CellText(const Cell& cell) {
 
 } // namespace
 
-CsvWriter::CsvWriter(const QString& path, const CsvFormat& format)
-    : path_(path), file_(path), format_(format) {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw CaseFileError(
-            QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
+CsvWriter::CsvWriter(const QString& path, const CsvFormat& format, const QString& shownPath)
+    : path_(shownPath.isEmpty() ? path : shownPath), file_(path), format_(format) {
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(QStringLiteral("Не удалось создать файл"));
     out_.resize(kFlushAt + (64 << 10));
     Put(ByteOrderMark(format_.encoding));
 }
@@ -175,6 +177,12 @@ void CsvWriter::WriteRow(const Row& input, const RowResult& result) {
     if (used_ >= kFlushAt) Flush();
 }
 
+void CsvWriter::Fail(const QString& what) const {
+    const int code = LastSystemError();
+    throw CaseFileError(
+        QStringLiteral("%1 «%2»: %3.").arg(what, QDir::toNativeSeparators(path_), FileErrorText(file_, code)));
+}
+
 void CsvWriter::Put(QByteArrayView bytes) {
     if (bytes.isEmpty()) return;
     if (used_ + bytes.size() > out_.size()) out_.resize(qMax(2 * out_.size(), used_ + bytes.size()));
@@ -189,21 +197,15 @@ void CsvWriter::Put(char byte) {
 
 void CsvWriter::Flush() {
     if (used_ == 0) return;
-    if (file_.write(out_.constData(), used_) != used_)
-        throw CaseFileError(
-            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+    if (file_.write(out_.constData(), used_) != used_) Fail(QStringLiteral("Не удалось записать файл"));
     used_ = 0;
 }
 
 void CsvWriter::Finish(const Summary&) {
     Flush();
-    if (!file_.flush())
-        throw CaseFileError(
-            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+    if (!file_.flush()) Fail(QStringLiteral("Не удалось записать файл"));
     file_.close();
-    if (file_.error() != QFileDevice::NoError)
-        throw CaseFileError(
-            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+    if (file_.error() != QFileDevice::NoError) Fail(QStringLiteral("Не удалось записать файл"));
 }
 
 } // namespace cases

@@ -19,8 +19,9 @@ namespace cases {
 
 class CsvWriter : public TableWriter {
 public:
-    // Creates (or empties) the file. Throws CaseFileError where it cannot.
-    CsvWriter(const QString& path, const CsvFormat& format);
+    // Creates (or empties) the file. Throws CaseFileError where it cannot. `shownPath` is the name
+    // the messages give: the table's own, where `path` is the temporary file it is written into.
+    CsvWriter(const QString& path, const CsvFormat& format, const QString& shownPath = QString());
 
     void WriteHeader(const Row& header) override;
     void WriteRow(const Row& input, const RowResult& result) override;
@@ -49,10 +50,12 @@ private:
     // A basis text as written.
     const QByteArray& BasisField(const QString& basis);
     void Flush();
+    // Throws the reason the file failed, in Russian, with its name.
+    [[noreturn]] void Fail(const QString& what) const;
 
     static constexpr std::size_t kRecentBases = 64;
 
-    QString path_;
+    QString path_; // as the messages name it
     QFile file_;
     CsvFormat format_;
     QByteArray out_; // room for what is not yet written: its first used_ bytes

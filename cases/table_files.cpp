@@ -70,7 +70,7 @@ std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& fin
                                          const TableReader& input) {
     if (IsCsv(finalPath)) {
         const auto* csv = dynamic_cast<const CsvReader*>(&input);
-        return std::make_unique<CsvWriter>(path, csv != nullptr ? csv->Format() : CsvFormat());
+        return std::make_unique<CsvWriter>(path, csv != nullptr ? csv->Format() : CsvFormat(), finalPath);
     }
     if (IsXlsx(finalPath)) return std::make_unique<XlsxWriter>(path);
     Unsupported(finalPath);

@@ -185,7 +185,10 @@ void PriceAndCheck(const QString& kind, const QString& in) {
 
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("priced.csv"));
-    const BatchRun run = RunBatch({in, QStringLiteral("-o"), out});
+    // The book's sheet named as a user types it, whatever its case.
+    QStringList arguments{in, QStringLiteral("-o"), out};
+    if (kind == u"xlsx") arguments << QStringLiteral("--sheet") << QStringLiteral("РЕЕСТР");
+    const BatchRun run = RunBatch(arguments);
     ASSERT_EQ(run.exitCode, 1) << run.err.toStdString();
     EXPECT_EQ(ReadBytes(in), input);
 
