@@ -35,7 +35,8 @@ QString CellText(const Cell& cell) {
 
 CsvWriter::CsvWriter(const QString& path, const CsvFormat& format, const QString& shownPath)
     : path_(shownPath.isEmpty() ? path : shownPath), file_(path), format_(format) {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail(QStringLiteral("Не удалось создать файл"));
+    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        Fail(QStringLiteral("Не удалось создать файл"));
     out_.resize(kFlushAt + (64 << 10));
     Put(ByteOrderMark(format_.encoding));
 }
@@ -179,8 +180,8 @@ void CsvWriter::WriteRow(const Row& input, const RowResult& result) {
 
 void CsvWriter::Fail(const QString& what) const {
     const int code = LastSystemError();
-    throw CaseFileError(
-        QStringLiteral("%1 «%2»: %3.").arg(what, QDir::toNativeSeparators(path_), FileErrorText(file_, code)));
+    throw CaseFileError(QStringLiteral("%1 «%2»: %3.")
+                            .arg(what, QDir::toNativeSeparators(path_), FileErrorText(file_, code)));
 }
 
 void CsvWriter::Put(QByteArrayView bytes) {
