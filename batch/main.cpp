@@ -8,9 +8,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 
+#include "cases/case_pricer.h"
 #include "cases/case_run.h"
 #include "cases/run_summary.h"
 #include "cases/table.h"
@@ -33,33 +36,54 @@ const char kHelp[] = R"(Использование:
   stavron-batch ВХОД.csv|ВХОД.xlsx [-o ВЫХОД.csv|ВЫХОД.xlsx] [параметры]
 
 Рассчитывает госпошлину для каждой строки таблицы дел и записывает ту же таблицу
-с четырьмя новыми столбцами: «Госпошлина» (точно, до копеек), «К уплате, руб.»
-(в полных рублях, п. 6 ст. 52 НК РФ), «Основание» и «Ошибка».
+с четырьмя столбцами: «Госпошлина» (точно, до копеек), «К уплате, руб.»
+(в полных рублях, п. 6 ст. 52 НК РФ), «Основание» и «Ошибка». Если эти столбцы
+в таблице уже есть (таблица рассчитана раньше), они заполняются заново.
 
-Столбцы находятся по заголовку, регистр и пробелы не важны:
-  «Цена иска» (или «Сумма иска», «Сумма требований») — обязательный;
-  «Суд», «Инстанция», «Плательщик», «Судебный приказ»,
-  «Защита прав потребителей», «Дата подачи» (ДД.ММ.ГГГГ).
+Заголовок — первая из первых 20 строк, где есть столбец цены иска; строки над
+ним переносятся как есть. Столбцы находятся по заголовку; регистр, пробелы,
+знаки препинания и пояснение в скобках в конце — «(да/нет)», «(руб.)» — не важны:
+  цена иска (обязательный) — «Цена иска», «Сумма иска», «Сумма требований»,
+      «Сумма долга», «Сумма задолженности», «Сумма к взысканию»;
+  суд — «Суд», «Вид суда», «Тип суда», «Подсудность»;
+  инстанция — «Инстанция»;
+  плательщик — «Плательщик», «Тип истца», «Категория истца», «Вид плательщика»;
+  судебный приказ — «Судебный приказ», «Приказ», «Приказное производство»;
+  защита прав потребителей — «Защита прав потребителей», «ЗПП», «Потребитель»;
+  дата подачи — «Дата подачи», «Дата подачи иска», «Дата подачи заявления»,
+      «Дата обращения в суд».
 Остальные столбцы переносятся без изменений. Параметры ниже задают значения
-для столбцов, которых в таблице нет.
+для столбцов, которых в таблице нет, и для пустых ячеек суда, инстанции,
+плательщика и даты. После расчета программа пишет, откуда взят каждый параметр.
 
 Параметры:
   -o, --output ФАЙЛ       куда записать результат; по умолчанию
-                          «ВХОД (госпошлина).csv» рядом с входным файлом.
+                          «ВХОД (госпошлина).csv» рядом с входным файлом, а если
+                          такой файл уже есть — «ВХОД (госпошлина 2).csv» и т. д.
                           Вид файла — по расширению: .csv или .xlsx (книга
                           Excel: числа остаются числами, лист «Итого» с
                           итогами); по умолчанию тот же, что у входного.
-                          Входной файл не перезаписывается никогда
-  --sheet ИМЯ             лист книги .xlsx; по умолчанию первый
-  --court general|arbitration
-                          суд: общей юрисдикции (по умолчанию) или арбитражный
-  --instance 0-3          0 — первая (по умолчанию), 1 — апелляционная,
-                          2 — кассационная, 3 — Верховный Суд
-  --payer legal|individual
-                          плательщик: юридическое (по умолчанию) или
-                          физическое лицо
+                          Входной файл не перезаписывается никогда; файл,
+                          открытый в Excel или LibreOffice, тоже
+  --sheet ИМЯ             лист книги .xlsx (регистр не важен); по умолчанию первый
+  --column ПАРАМЕТР=ЗАГОЛОВОК
+                          взять параметр из столбца с таким заголовком, например
+                          --column суд="Наш суд". ПАРАМЕТР — цена, суд,
+                          инстанция, плательщик, приказ, потребитель, дата
+                          (или claim, court, instance, payer, order, consumer,
+                          date); можно указать несколько раз
+  --court СУД             общей юрисдикции (по умолчанию; также general, СОЮ,
+                          мировой, районный) или арбитражный (arbitration, АС)
+  --instance ИНСТАНЦИЯ    первая (по умолчанию; first, 1), апелляционная
+                          (appeal, 2), кассационная (cassation, 3) или ВС
+                          (supreme) — те же слова и цифры, что в столбце
+                          «Инстанция»
+  --payer ПЛАТЕЛЬЩИК      юридическое лицо (по умолчанию; legal, ЮЛ) или
+                          физическое лицо (individual, ФЛ, ИП)
   --court-order           судебный приказ (заявление о его вынесении,
-                          в арбитражном суде — о выдаче)
+                          в арбитражном суде — о выдаче); при цене свыше
+                          500 000 руб. приказ невозможен и строка
+                          рассчитывается как иск
   --consumer              иск о защите прав потребителей
   --regime current|previous
                           размеры с 09.09.2024 (по умолчанию) или прежние;
@@ -71,7 +95,28 @@ const char kHelp[] = R"(Использование:
 неверна, ничего не записано.
 )";
 
+// Russian text reaches a Windows console whole only through its wide-character call: bytes go
+// through the console's code page, which the user chose and which we leave as it is. Redirected
+// into a file or a pipe, the text is UTF-8.
 void Print(std::FILE* stream, const QString& text) {
+#ifdef _WIN32
+    const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    if (handle != INVALID_HANDLE_VALUE && handle != nullptr && GetConsoleMode(handle, &mode)) {
+        std::fflush(stream);
+        const std::wstring wide = text.toStdWString();
+        const wchar_t* p = wide.data();
+        std::size_t left = wide.size();
+        while (left > 0) {
+            DWORD written = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(left, 8192));
+            if (!WriteConsoleW(handle, p, chunk, &written, nullptr) || written == 0) break;
+            p += written;
+            left -= written;
+        }
+        return;
+    }
+#endif
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
@@ -108,29 +153,53 @@ std::optional<Command> Parse(const QStringList& args, bool& help) {
         } else if (arg == u"--sheet") {
             if (!value(command.read.sheet) || command.read.sheet.isEmpty())
                 return fail(QStringLiteral("после --sheet нужно имя листа"));
+        } else if (arg == u"--column") {
+            if (!value(v)) return fail(QStringLiteral("после --column нужно ПАРАМЕТР=ЗАГОЛОВОК"));
+            const qsizetype eq = v.indexOf(u'=');
+            const std::optional<cases::Column> column =
+                eq > 0 ? cases::ColumnOfName(QStringView(v).left(eq)) : std::nullopt;
+            const QString title = eq > 0 ? v.mid(eq + 1).trimmed() : QString();
+            if (!column || title.isEmpty())
+                return fail(
+                    QStringLiteral("--column: «%1» — нужно ПАРАМЕТР=ЗАГОЛОВОК, где ПАРАМЕТР — цена, суд, "
+                                   "инстанция, плательщик, приказ, потребитель или дата")
+                        .arg(v));
+            for (const auto& [known, knownTitle] : command.read.columns)
+                if (known == *column)
+                    return fail(QStringLiteral("--column: для «%1» уже указан столбец «%2»")
+                                    .arg(cases::ColumnName(*column), knownTitle));
+            command.read.columns.emplace_back(*column, title);
         } else if (arg == u"--court") {
-            if (!value(v)) return fail(QStringLiteral("после --court нужно general или arbitration"));
-            if (v == u"general")
-                command.options.Court = tariff::Court::General;
-            else if (v == u"arbitration")
-                command.options.Court = tariff::Court::Arbitration;
-            else
-                return fail(QStringLiteral("--court: «%1» — нужно general или arbitration").arg(v));
+            if (!value(v))
+                return fail(QStringLiteral("после --court нужно: общей юрисдикции или арбитражный"));
+            const std::optional<tariff::Court> court = cases::ReadCourt(v);
+            if (!court)
+                return fail(
+                    QStringLiteral("--court: «%1» — нужно: общей юрисдикции (general) или арбитражный "
+                                   "(arbitration)")
+                        .arg(v));
+            command.options.Court = *court;
         } else if (arg == u"--instance") {
-            if (!value(v)) return fail(QStringLiteral("после --instance нужно число от 0 до 3"));
-            bool ok = false;
-            const int n = v.toInt(&ok);
-            if (!ok || n < 0 || n > 3)
-                return fail(QStringLiteral("--instance: «%1» — нужно число от 0 до 3").arg(v));
-            command.options.Instance = static_cast<tariff::Instance>(n);
+            if (!value(v))
+                return fail(
+                    QStringLiteral("после --instance нужно: первая, апелляционная, кассационная или ВС"));
+            const std::optional<tariff::Instance> instance = cases::ReadInstance(v);
+            if (!instance)
+                return fail(QStringLiteral(
+                                "--instance: «%1» — нужно: первая (1), апелляционная (2), кассационная (3) "
+                                "или ВС (first, appeal, cassation, supreme)")
+                                .arg(v));
+            command.options.Instance = *instance;
         } else if (arg == u"--payer") {
-            if (!value(v)) return fail(QStringLiteral("после --payer нужно legal или individual"));
-            if (v == u"legal")
-                command.options.Payer = tariff::Payer::LegalEntity;
-            else if (v == u"individual")
-                command.options.Payer = tariff::Payer::Individual;
-            else
-                return fail(QStringLiteral("--payer: «%1» — нужно legal или individual").arg(v));
+            if (!value(v))
+                return fail(QStringLiteral("после --payer нужно: юридическое лицо или физическое лицо"));
+            const std::optional<tariff::Payer> payer = cases::ReadPayer(v);
+            if (!payer)
+                return fail(
+                    QStringLiteral("--payer: «%1» — нужно: юридическое лицо (legal) или физическое лицо "
+                                   "(individual)")
+                        .arg(v));
+            command.options.Payer = *payer;
         } else if (arg == u"--court-order") {
             command.options.CourtOrder = 1;
         } else if (arg == u"--consumer") {
@@ -159,10 +228,6 @@ std::optional<Command> Parse(const QStringList& args, bool& help) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-#ifdef _WIN32
-    // The messages are Russian; the console shows them as written only in UTF-8.
-    SetConsoleOutputCP(CP_UTF8);
-#endif
     QCoreApplication app(argc, argv);
     bool help = false;
     const std::optional<Command> command = Parse(QCoreApplication::arguments(), help);
@@ -195,7 +260,7 @@ int main(int argc, char* argv[]) {
     }
     if (shown >= 0) Print(stderr, QStringLiteral("\n"));
 
-    Print(stdout, cases::SummaryText(summary, false) +
-                      QStringLiteral("\nЗаписано: %1\n").arg(QDir::toNativeSeparators(command->output)));
+    Print(stdout, cases::ReportText(summary, false) +
+                      QStringLiteral("\n\nЗаписано: %1\n").arg(QDir::toNativeSeparators(command->output)));
     return summary.errors == 0 ? kAllPriced : kRowErrors;
 }

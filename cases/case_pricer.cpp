@@ -38,13 +38,33 @@ char16_t FoldedChar(QChar c) {
     return lower == u'ё' ? u'е' : lower;
 }
 
-// Lower case, without blanks of any kind, ё as е: "Цена  иска", "ЦЕНА ИСКА" and "ценаиска" are one title.
+// Lower case, ё as е, letters and digits only: "Цена  иска", "ЦЕНА ИСКА" and "Цена-иска" are one
+// title.
 QString Folded(QStringView text) {
     QString out;
     out.reserve(text.size());
     for (const QChar c : text)
-        if (!IsBlank(c)) out += QChar(FoldedChar(c));
+        if (c.isLetterOrNumber()) out += QChar(FoldedChar(c));
     return out;
+}
+
+// A title as its column is recognised: folded, without a trailing parenthesis ("Судебный приказ
+// (да/нет)", "Сумма долга (руб.)") and without a trailing unit ("Цена иска, руб.").
+QString FoldedTitle(QStringView title) {
+    title = title.trimmed();
+    if (title.endsWith(u')')) {
+        const qsizetype open = title.lastIndexOf(u'(');
+        if (open > 0) title = title.left(open);
+    }
+    QString folded = Folded(title);
+    for (const QStringView unit :
+         {QStringView(u"врублях"), QStringView(u"рублей"), QStringView(u"вруб"), QStringView(u"руб")}) {
+        if (folded.size() > unit.size() && folded.endsWith(unit)) {
+            folded.chop(unit.size());
+            break;
+        }
+    }
+    return folded;
 }
 
 struct Title {
@@ -57,33 +77,54 @@ constexpr Title kTitles[] = {
     {u"ценаиска", Column::Claim},
     {u"суммаиска", Column::Claim},
     {u"сумматребований", Column::Claim},
+    {u"суммаисковыхтребований", Column::Claim},
+    {u"суммадолга", Column::Claim},
+    {u"суммазадолженности", Column::Claim},
+    {u"суммаквзысканию", Column::Claim},
     {u"суд", Column::Court},
+    {u"видсуда", Column::Court},
+    {u"типсуда", Column::Court},
+    {u"подсудность", Column::Court},
     {u"инстанция", Column::Instance},
     {u"плательщик", Column::Payer},
+    {u"типистца", Column::Payer},
+    {u"категорияистца", Column::Payer},
+    {u"видплательщика", Column::Payer},
     {u"судебныйприказ", Column::CourtOrder},
+    {u"приказ", Column::CourtOrder},
+    {u"приказноепроизводство", Column::CourtOrder},
     {u"защитаправпотребителей", Column::Consumer},
+    {u"зпп", Column::Consumer},
+    {u"потребитель", Column::Consumer},
     {u"датаподачи", Column::FilingDate},
+    {u"датаподачииска", Column::FilingDate},
+    {u"датаподачизаявления", Column::FilingDate},
+    {u"датаобращениявсуд", Column::FilingDate},
 };
 
-QString ColumnName(Column column) {
-    switch (column) {
-    case Column::Claim:
-        return QStringLiteral("Цена иска");
-    case Column::Court:
-        return QStringLiteral("Суд");
-    case Column::Instance:
-        return QStringLiteral("Инстанция");
-    case Column::Payer:
-        return QStringLiteral("Плательщик");
-    case Column::CourtOrder:
-        return QStringLiteral("Судебный приказ");
-    case Column::Consumer:
-        return QStringLiteral("Защита прав потребителей");
-    case Column::FilingDate:
-        break;
-    }
-    return QStringLiteral("Дата подачи");
-}
+// Short names of the parameters for the command line, folded.
+constexpr Title kNames[] = {
+    {u"цена", Column::Claim},
+    {u"сумма", Column::Claim},
+    {u"claim", Column::Claim},
+    {u"court", Column::Court},
+    {u"instance", Column::Instance},
+    {u"payer", Column::Payer},
+    {u"courtorder", Column::CourtOrder},
+    {u"order", Column::CourtOrder},
+    {u"consumer", Column::Consumer},
+    {u"дата", Column::FilingDate},
+    {u"date", Column::FilingDate},
+};
+
+// Pieces of a title that mean a parameter, folded: a column so titled that no rule recognised is
+// named in the column report beside the option that stood in for it.
+constexpr Title kStems[] = {
+    {u"суд", Column::Court},         {u"инстанц", Column::Instance}, {u"плательщ", Column::Payer},
+    {u"истц", Column::Payer},        {u"истец", Column::Payer},      {u"приказ", Column::CourtOrder},
+    {u"потребит", Column::Consumer}, {u"зпп", Column::Consumer},     {u"дата", Column::FilingDate},
+    {u"подач", Column::FilingDate},
+};
 
 // A cell as the user would recognise it in a message: its text, shortened where it is long.
 QString Quoted(const Cell& cell) {
@@ -95,36 +136,47 @@ QString Quoted(const Cell& cell) {
     return QStringLiteral("«") + text + QStringLiteral("»");
 }
 
+// Whether a cell holds nothing but blanks.
+inline bool IsBlankCell(const Cell& cell) {
+    if (cell.type == Cell::Type::Empty) return true;
+    if (cell.type != Cell::Type::Text) return false;
+    for (const QChar c : cell.text)
+        if (!IsBlank(c)) return false;
+    return true;
+}
+
 template <typename T> struct Spelling {
     std::u16string_view text;
     T value;
 };
 
-// A value as written in a cell, folded as titles are, without a closing full stop ("физ.",
-// "юр."). Folded into a buffer of its own rather than a new string: five cells of every row are
-// looked up so. No spelling we know is half as long as the buffer, so a text that does not fit
-// is simply one we do not know.
+// A value as written, folded as titles are but keeping signs ("+", "−", "✓"), and without its
+// full stops ("физ.", "юр. лицо", "ВС РФ."). Folded into a buffer of its own rather than a new
+// string: five cells of every row are looked up so. No spelling we know is half as long as the
+// buffer, so a text that does not fit is simply one we do not know.
 class FoldedValue {
 public:
-    explicit FoldedValue(const Cell& cell) {
-        for (const QChar c : cell.text) {
-            if (IsBlank(c)) continue;
+    explicit FoldedValue(QStringView text) {
+        for (const QChar c : text) {
+            if (IsBlank(c) || c == u'.') continue;
             if (size_ == kCapacity) {
                 fits_ = false;
                 return;
             }
             chars_[size_++] = FoldedChar(c);
         }
-        if (size_ > 0 && chars_[size_ - 1] == u'.') --size_;
     }
 
     template <typename T, std::size_t N> std::optional<T> Lookup(const Spelling<T> (&spellings)[N]) const {
         if (!fits_) return std::nullopt;
-        const std::u16string_view folded(chars_.data(), size_);
+        const std::u16string_view folded = View();
         for (const auto& s : spellings)
             if (folded == s.text) return s.value;
         return std::nullopt;
     }
+
+    bool Fits() const { return fits_; }
+    std::u16string_view View() const { return {chars_.data(), size_}; }
 
 private:
     static constexpr std::size_t kCapacity = 64;
@@ -139,50 +191,146 @@ constexpr Spelling<tariff::Court> kCourts[] = {
     {u"сою", tariff::Court::General},
     {u"мировой", tariff::Court::General},
     {u"мировойсуд", tariff::Court::General},
+    {u"мировойсудья", tariff::Court::General},
+    {u"районный", tariff::Court::General},
+    {u"районныйсуд", tariff::Court::General},
+    {u"городской", tariff::Court::General},
+    {u"областной", tariff::Court::General},
+    {u"краевой", tariff::Court::General},
+    {u"general", tariff::Court::General},
     {u"арбитражный", tariff::Court::Arbitration},
     {u"арбитражныйсуд", tariff::Court::Arbitration},
     {u"ас", tariff::Court::Arbitration},
+    {u"arbitration", tariff::Court::Arbitration},
+};
+
+// Courts named in full ("Арбитражный суд города Москвы", "Пресненский районный суд г. Москвы",
+// "Судебный участок № 5"): a piece of the name tells the kind of court. The arbitration courts go
+// first: "Арбитражный суд Московского округа" is no general court for its "округ".
+constexpr std::u16string_view kGeneralCourtStems[] = {
+    u"общейюрисдикции", u"миров",           u"районн", u"городск",  u"областн",
+    u"краев",           u"судебныйучасток", u"военн",  u"гарнизон",
 };
 
 constexpr Spelling<tariff::Instance> kInstances[] = {
     {u"первая", tariff::Instance::First},
     {u"перваяинстанция", tariff::Instance::First},
     {u"1", tariff::Instance::First},
+    {u"first", tariff::Instance::First},
     {u"апелляционная", tariff::Instance::Appeal},
     {u"апелляционнаяинстанция", tariff::Instance::Appeal},
     {u"апелляция", tariff::Instance::Appeal},
+    {u"2", tariff::Instance::Appeal},
+    {u"appeal", tariff::Instance::Appeal},
     {u"кассационная", tariff::Instance::Cassation},
     {u"кассационнаяинстанция", tariff::Instance::Cassation},
     {u"кассация", tariff::Instance::Cassation},
+    {u"3", tariff::Instance::Cassation},
+    {u"cassation", tariff::Instance::Cassation},
     {u"вс", tariff::Instance::SupremeCourt},
     {u"всрф", tariff::Instance::SupremeCourt},
     {u"верховныйсуд", tariff::Instance::SupremeCourt},
     {u"верховныйсудрф", tariff::Instance::SupremeCourt},
+    {u"верховныйсудроссийскойфедерации", tariff::Instance::SupremeCourt},
+    {u"supreme", tariff::Instance::SupremeCourt},
 };
 
+// An individual entrepreneur pays as an individual (НК РФ ст. 11).
 constexpr Spelling<tariff::Payer> kPayers[] = {
     {u"физическоелицо", tariff::Payer::Individual},
     {u"физ", tariff::Payer::Individual},
     {u"физлицо", tariff::Payer::Individual},
+    {u"фл", tariff::Payer::Individual},
+    {u"гражданин", tariff::Payer::Individual},
+    {u"гражданка", tariff::Payer::Individual},
+    {u"ип", tariff::Payer::Individual},
+    {u"индивидуальныйпредприниматель", tariff::Payer::Individual},
+    {u"individual", tariff::Payer::Individual},
     {u"юридическоелицо", tariff::Payer::LegalEntity},
     {u"юр", tariff::Payer::LegalEntity},
     {u"юрлицо", tariff::Payer::LegalEntity},
+    {u"юл", tariff::Payer::LegalEntity},
+    {u"организация", tariff::Payer::LegalEntity},
+    {u"legal", tariff::Payer::LegalEntity},
 };
 
+// LibreOffice writes a boolean cell into a CSV as ИСТИНА/ЛОЖЬ under a Russian locale, TRUE/FALSE
+// under another; a check list marks a yes with a cross or a tick.
 constexpr Spelling<bool> kFlags[] = {
-    {u"да", true}, {u"1", true},  {u"+", true},       {u"нет", false},
-    {u"0", false}, {u"-", false}, {u"\u2212", false}, {u"\u2013", false},
+    {u"да", true},   {u"1", true},     {u"+", true},      {u"д", true},       {u"истина", true},
+    {u"true", true}, {u"x", true},     {u"х", true},      {u"\u2713", true},  {u"\u2714", true},
+    {u"нет", false}, {u"0", false},    {u"-", false},     {u"\u2212", false}, {u"\u2013", false},
+    {u"н", false},   {u"ложь", false}, {u"false", false},
 };
 
-// ДД.ММ.ГГГГ, a day or month perhaps of one digit, blanks around; an invalid date where the text
-// is no such date.
+std::optional<tariff::Court> CourtOf(const FoldedValue& folded, QStringView text) {
+    if (const std::optional<tariff::Court> court = folded.Lookup(kCourts); court) return court;
+    if (!folded.Fits()) return std::nullopt;
+    const std::u16string_view v = folded.View();
+    if (v.find(u"арбитраж") != std::u16string_view::npos) return tariff::Court::Arbitration;
+    // "АС г. Москвы", "АС МО": the abbreviation as a word of its own.
+    text = text.trimmed();
+    if (text.size() > 3 && (text[0] == u'А' || text[0] == u'а') && (text[1] == u'С' || text[1] == u'с') &&
+        (IsBlank(text[2]) || text[2] == u'.'))
+        return tariff::Court::Arbitration;
+    for (const std::u16string_view stem : kGeneralCourtStems)
+        if (v.find(stem) != std::u16string_view::npos) return tariff::Court::General;
+    return std::nullopt;
+}
+
+// The date a text gives: ДД.ММ.ГГГГ, ДД.ММ.ГГ (of this century), Д.М.ГГГГ, ГГГГ-ММ-ДД, perhaps
+// followed by "г." or "года" and by a time ("15.03.2025 10:30", "2025-03-15T10:30:00"); an
+// invalid date where the text is no such date.
 QDate ReadDate(QStringView text) {
     text = text.trimmed();
+    // The fast way: the form nearly every cell has.
+    if (text.size() == 10 && text[2] == u'.' && text[5] == u'.') {
+        int d[8];
+        int k = 0;
+        for (const qsizetype i : {0, 1, 3, 4, 6, 7, 8, 9}) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9') {
+                k = -1;
+                break;
+            }
+            d[k++] = c - u'0';
+        }
+        if (k == 8)
+            return QDate(d[4] * 1000 + d[5] * 100 + d[6] * 10 + d[7], d[2] * 10 + d[3], d[0] * 10 + d[1]);
+    }
+    // A time after the date goes: it does not change the day.
+    qsizetype cut = text.size();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (IsBlank(text[i]) || text[i] == u'T') {
+            cut = i;
+            break;
+        }
+    }
+    QStringView rest = text.mid(cut < text.size() && text[cut] == u'T' ? cut + 1 : cut).trimmed();
+    text = text.left(cut);
+    // "г.", "г" or "года" after the date, with or without a blank before it.
+    for (const QStringView year : {QStringView(u"года"), QStringView(u"г."), QStringView(u"г")}) {
+        if (text.endsWith(year, Qt::CaseInsensitive)) {
+            text.chop(year.size());
+            break;
+        }
+        if (rest.startsWith(year, Qt::CaseInsensitive)) {
+            rest = rest.mid(year.size()).trimmed();
+            break;
+        }
+    }
+    if (!rest.isEmpty()) {
+        // hh:mm or hh:mm:ss, perhaps with a fraction of a second.
+        for (const QChar c : rest)
+            if (!(c.isDigit() || c == u':' || c == u'.' || c == u',')) return {};
+        if (!rest.contains(u':')) return {};
+    }
+    const QChar mark = text.contains(u'-') ? u'-' : u'.';
     int parts[3] = {0, 0, 0};
     int digits[3] = {0, 0, 0};
     int part = 0;
     for (const QChar c : text) {
-        if (c == u'.' && part < 2) {
+        if (c == mark && part < 2) {
             ++part;
         } else if (c >= u'0' && c <= u'9' && digits[part] < 4) {
             parts[part] = parts[part] * 10 + (c.unicode() - u'0');
@@ -191,14 +339,24 @@ QDate ReadDate(QStringView text) {
             return {};
         }
     }
-    if (part != 2 || digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2 || digits[2] != 4)
-        return {};
+    if (part != 2) return {};
+    if (mark == u'-') {
+        if (digits[0] != 4 || digits[1] < 1 || digits[1] > 2 || digits[2] < 1 || digits[2] > 2) return {};
+        return QDate(parts[0], parts[1], parts[2]);
+    }
+    if (digits[0] < 1 || digits[0] > 2 || digits[1] < 1 || digits[1] > 2) return {};
+    if (digits[2] == 2) return QDate(2000 + parts[2], parts[1], parts[0]);
+    if (digits[2] != 4) return {};
     return QDate(parts[2], parts[1], parts[0]);
 }
 
 // The day the current tariffs came in, and the first day of the previous ones.
 const QDate kCurrentFrom(2024, 9, 9);
 const QDate kPreviousFrom(2010, 1, 29);
+
+// Above it no court takes a court order (ГПК РФ ч. 1 ст. 121, АПК РФ п. 1 ст. 229.2): 500 000
+// rubles, strictly.
+constexpr Money kCourtOrderLimit = 500000 * tariff::kCountsPerRuble;
 
 std::u16string_view View(QStringView text) {
     return {text.utf16(), static_cast<std::size_t>(text.size())};
@@ -219,9 +377,50 @@ std::optional<Money> ReadWrittenAmount(QStringView text) {
     return plain ? tariff::ReadMoney(*plain, u',') : std::nullopt;
 }
 
+// An amount whose ruble sign a Windows-1251 file holds as "?": the one "?" first or last.
+std::optional<Money> ReadAmountWithLostSign(QStringView text) {
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.count(u'?') != 1 || !(trimmed.startsWith(u'?') || trimmed.endsWith(u'?')))
+        return std::nullopt;
+    QString restored = trimmed.toString();
+    restored.replace(u'?', QChar(0x20BD));
+    return ReadWrittenAmount(restored);
+}
+
+QString CourtText(tariff::Court court) {
+    return court == tariff::Court::Arbitration ? QStringLiteral("арбитражный")
+                                               : QStringLiteral("общей юрисдикции");
+}
+
+QString InstanceText(tariff::Instance instance) {
+    switch (instance) {
+    case tariff::Instance::First:
+        return QStringLiteral("первая");
+    case tariff::Instance::Appeal:
+        return QStringLiteral("апелляционная");
+    case tariff::Instance::Cassation:
+        return QStringLiteral("кассационная");
+    case tariff::Instance::SupremeCourt:
+        break;
+    }
+    return QStringLiteral("Верховный Суд");
+}
+
+QString PayerText(tariff::Payer payer) {
+    return payer == tariff::Payer::Individual ? QStringLiteral("физическое лицо")
+                                              : QStringLiteral("юридическое лицо");
+}
+
+QString RegimeText(tariff::Regime regime) {
+    return regime == tariff::Regime::Previous ? QStringLiteral("размеры до 09.09.2024")
+                                              : QStringLiteral("размеры с 09.09.2024");
+}
+
 class RowReader {
 public:
-    RowReader(const Row& row, const std::array<int, kColumnCount>& index) : row_(row), index_(index) {}
+    RowReader(const Row& row, const std::array<int, kColumnCount>& index,
+              std::array<qint64, kColumnCount>& empty, ValueMemos& memos)
+        : row_(row), index_(index), empty_(empty), memos_(memos) {}
 
     // The cell of the column; nothing where the table lacks the column.
     const Cell* Find(Column column) const {
@@ -240,7 +439,7 @@ public:
     }
     bool Failed() const { return !errors_.isEmpty(); }
 
-    void Claim(Money& claim) {
+    void Claim(Money& claim, bool rubleQuestion) {
         const Cell* cell = Find(Column::Claim);
         std::optional<Money> value;
         switch (cell->type) {
@@ -254,6 +453,11 @@ public:
             break;
         case Cell::Type::Text:
             value = ReadWrittenAmount(cell->text);
+            if (!value && rubleQuestion) value = ReadAmountWithLostSign(cell->text);
+            if (!value && IsBlankCell(*cell)) {
+                Error(QStringLiteral("Цена иска не указана"));
+                return;
+            }
             break;
         case Cell::Type::Date:
         case Cell::Type::Boolean:
@@ -263,22 +467,28 @@ public:
             Error(QStringLiteral("Цена иска не прочитана: %1").arg(Quoted(*cell)));
         } else if (*value < 0) {
             Error(QStringLiteral("Цена иска отрицательна: %1").arg(Quoted(*cell)));
+        } else if (*value == 0) {
+            // A claim of nothing is a cell left at zero (or a formula over empty cells), never a
+            // case: priced, it would add a minimum duty to the totals.
+            Error(QStringLiteral("Цена иска равна нулю: %1").arg(Quoted(*cell)));
         } else {
             claim = *value;
         }
     }
 
-    template <typename T, std::size_t N>
-    void Choice(Column column, T& target, const Spelling<T> (&spellings)[N], const char* expected) {
+    // A court, an instance or a payer; an empty cell takes the run's option, as a missing column
+    // does, and is counted for the column report.
+    template <typename T, typename Read>
+    void Choice(Column column, T& target, ValueMemo<T>& memo, Read read, const char* expected) {
         const Cell* cell = Find(column);
         if (cell == nullptr) return;
         std::optional<T> value;
         if (cell->type == Cell::Type::Text || cell->type == Cell::Type::Number)
-            value = FoldedValue(*cell).Lookup(spellings);
+            value = memo.Get(cell->text, read);
         if (value) {
             target = *value;
-        } else if (cell->type == Cell::Type::Empty) {
-            Error(QStringLiteral("Не указано: «%1»").arg(ColumnName(column)));
+        } else if (IsBlankCell(*cell)) {
+            ++empty_[static_cast<std::size_t>(column)];
         } else {
             Error(QStringLiteral("«%1» не распознано: %2 (ожидается %3)")
                       .arg(ColumnName(column), Quoted(*cell), QString::fromUtf8(expected)));
@@ -289,14 +499,16 @@ public:
     bool Flag(Column column, std::uint8_t& target) {
         const Cell* cell = Find(column);
         if (cell == nullptr) return false;
-        if (cell->type == Cell::Type::Empty) {
+        std::optional<bool> value;
+        if (cell->type != Cell::Type::Date && cell->type != Cell::Type::Empty)
+            value = memos_.flags.Get(cell->text,
+                                     [](QStringView text) { return FoldedValue(text).Lookup(kFlags); });
+        if (!value && IsBlankCell(*cell)) {
             target = 0;
             return false;
         }
-        std::optional<bool> value;
-        if (cell->type != Cell::Type::Date) value = FoldedValue(*cell).Lookup(kFlags);
         if (!value) {
-            Error(QStringLiteral("«%1» не распознано: %2 (ожидается да/нет, 1/0, +/−)")
+            Error(QStringLiteral("«%1» не распознано: %2 (ожидается да/нет, 1/0, +/−, ИСТИНА/ЛОЖЬ)")
                       .arg(ColumnName(column), Quoted(*cell)));
             return false;
         }
@@ -307,15 +519,17 @@ public:
     void FilingDate(tariff::Regime& regime) {
         const Cell* cell = Find(Column::FilingDate);
         if (cell == nullptr) return;
+        if (IsBlankCell(*cell)) {
+            ++empty_[static_cast<std::size_t>(Column::FilingDate)];
+            return;
+        }
         QDate date;
         if (cell->type == Cell::Type::Date) {
             date = cell->date;
         } else if (cell->type == Cell::Type::Text) {
             date = ReadDate(cell->text);
         }
-        if (cell->type == Cell::Type::Empty) {
-            Error(QStringLiteral("Не указано: «Дата подачи»"));
-        } else if (!date.isValid()) {
+        if (!date.isValid()) {
             Error(
                 QStringLiteral("«Дата подачи» не распознана: %1 (ожидается ДД.ММ.ГГГГ)").arg(Quoted(*cell)));
         } else if (date < kPreviousFrom) {
@@ -330,6 +544,8 @@ public:
 private:
     const Row& row_;
     const std::array<int, kColumnCount>& index_;
+    std::array<qint64, kColumnCount>& empty_;
+    ValueMemos& memos_;
     QStringList errors_;
 };
 
@@ -363,64 +579,236 @@ std::optional<std::size_t> BasisSlot(const tariff::TDutyParams& p) {
     return (((regime * 2 + court) * 4 + instance) * 2 + payer) * 4 + flags;
 }
 
-} // namespace
-
-QString CasePricer::BasisOf(const tariff::TDutyParams& p) const {
-    const std::optional<std::size_t> slot = BasisSlot(p);
-    if (slot && bases_[*slot]) return *bases_[*slot];
-    QString basis = Basis(tariff::ExplainDuty(p));
-    if (slot) bases_[*slot] = basis;
-    return basis;
+// Why a row marked as a court order is priced as a claim, before the basis of that claim.
+QString OverLimitBasis(tariff::Court court) {
+    return court == tariff::Court::Arbitration
+               ? QStringLiteral("судебный приказ невозможен: сумма свыше 500 000 руб., п. 1 ст. 229.2 АПК "
+                                "РФ — госпошлина как за исковое заявление; ")
+               : QStringLiteral("судебный приказ невозможен: сумма свыше 500 000 руб., ч. 1 ст. 121 ГПК "
+                                "РФ — госпошлина как за исковое заявление; ");
 }
 
-std::optional<Column> ColumnOfTitle(QStringView title) {
-    const QString folded = Folded(title);
-    for (const Title& t : kTitles)
-        if (folded == QStringView(t.text)) return t.column;
-    return std::nullopt;
-}
-
-bool HoldsAnything(const Row& row) {
-    for (const Cell& cell : row)
-        if (cell.type != Cell::Type::Empty) return true;
-    return false;
-}
-
-CasePricer::CasePricer(const Row& header, const tariff::TDutyParams& options) : options_(options) {
-    index_.fill(-1);
+// The columns of the header that a title names, without those of our own results.
+std::array<int, kColumnCount> FindColumns(const Row& header, const NamedColumns& named,
+                                          std::array<bool, kColumnCount>& isNamed) {
+    std::array<int, kColumnCount> index;
+    index.fill(-1);
+    isNamed.fill(false);
+    const std::optional<std::size_t> results = ResultColumnsAt(header);
+    const auto ours = [&results](std::size_t i) {
+        return results && i >= *results && i < *results + static_cast<std::size_t>(ResultTitles().size());
+    };
+    std::vector<bool> taken(header.size(), false);
+    for (const auto& [column, title] : named) {
+        const QString wanted = FoldedTitle(title);
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (ours(i) || header[i].type != Cell::Type::Text || FoldedTitle(header[i].text) != wanted)
+                continue;
+            index[static_cast<std::size_t>(column)] = static_cast<int>(i);
+            isNamed[static_cast<std::size_t>(column)] = true;
+            taken[i] = true;
+            break;
+        }
+    }
     for (std::size_t i = 0; i < header.size(); ++i) {
         const Cell& cell = header[i];
-        if (cell.type != Cell::Type::Text) continue;
+        if (taken[i] || ours(i) || cell.type != Cell::Type::Text) continue;
         const std::optional<Column> column = ColumnOfTitle(cell.text);
-        if (!column) continue;
-        int& at = index_[static_cast<std::size_t>(*column)];
+        if (!column || isNamed[static_cast<std::size_t>(*column)]) continue;
+        int& at = index[static_cast<std::size_t>(*column)];
         if (at >= 0)
             throw CaseFileError(QStringLiteral("Столбцы «%1» и «%2» оба означают «%3»: оставьте один.")
                                     .arg(header[static_cast<std::size_t>(at)].text.trimmed(),
                                          cell.text.trimmed(), ColumnName(*column)));
         at = static_cast<int>(i);
     }
+    return index;
+}
+
+} // namespace
+
+QString ColumnName(Column column) {
+    switch (column) {
+    case Column::Claim:
+        return QStringLiteral("Цена иска");
+    case Column::Court:
+        return QStringLiteral("Суд");
+    case Column::Instance:
+        return QStringLiteral("Инстанция");
+    case Column::Payer:
+        return QStringLiteral("Плательщик");
+    case Column::CourtOrder:
+        return QStringLiteral("Судебный приказ");
+    case Column::Consumer:
+        return QStringLiteral("Защита прав потребителей");
+    case Column::FilingDate:
+        break;
+    }
+    return QStringLiteral("Дата подачи");
+}
+
+std::optional<tariff::Court> ReadCourt(QStringView text) {
+    return CourtOf(FoldedValue(text), text);
+}
+
+std::optional<tariff::Instance> ReadInstance(QStringView text) {
+    return FoldedValue(text).Lookup(kInstances);
+}
+
+std::optional<tariff::Payer> ReadPayer(QStringView text) {
+    return FoldedValue(text).Lookup(kPayers);
+}
+
+QString CasePricer::BasisOf(const tariff::TDutyParams& p, bool overLimit) const {
+    std::optional<std::size_t> slot = BasisSlot(p);
+    if (slot) *slot = *slot * 2 + (overLimit ? 1 : 0);
+    if (slot && bases_[*slot]) return *bases_[*slot];
+    QString basis = Basis(tariff::ExplainDuty(p));
+    if (overLimit) basis.prepend(OverLimitBasis(p.Court));
+    if (slot) bases_[*slot] = basis;
+    return basis;
+}
+
+std::optional<Column> ColumnOfTitle(QStringView title) {
+    const QString folded = FoldedTitle(title);
+    for (const Title& t : kTitles)
+        if (folded == QStringView(t.text)) return t.column;
+    return std::nullopt;
+}
+
+std::optional<Column> ColumnOfName(QStringView name) {
+    if (const std::optional<Column> column = ColumnOfTitle(name); column) return column;
+    const QString folded = FoldedTitle(name);
+    for (const Title& t : kNames)
+        if (folded == QStringView(t.text)) return t.column;
+    return std::nullopt;
+}
+
+bool HoldsAnything(const Row& row) {
+    for (const Cell& cell : row)
+        if (!IsBlankCell(cell)) return true;
+    return false;
+}
+
+bool IsTotalsRow(const Row& row) {
+    for (const Cell& cell : row) {
+        if (IsBlankCell(cell)) continue;
+        if (cell.type != Cell::Type::Text) return false;
+        const QStringView text = QStringView(cell.text).trimmed();
+        for (const QStringView word : {QStringView(u"итого"), QStringView(u"итог"), QStringView(u"всего")}) {
+            if (!text.startsWith(word, Qt::CaseInsensitive)) continue;
+            // The word itself, not a name that begins so ("Всеволод" does not; "Итогов" is a name).
+            if (text.size() == word.size() || !text[word.size()].isLetter()) return true;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool IsHeader(const Row& row, const NamedColumns& named) {
+    for (const auto& [column, title] : named) {
+        if (column != Column::Claim) continue;
+        const QString wanted = FoldedTitle(title);
+        for (const Cell& cell : row)
+            if (cell.type == Cell::Type::Text && FoldedTitle(cell.text) == wanted) return true;
+        return false;
+    }
+    for (const Cell& cell : row)
+        if (cell.type == Cell::Type::Text && ColumnOfTitle(cell.text) == Column::Claim) return true;
+    return false;
+}
+
+CasePricer::CasePricer(const Row& header, const tariff::TDutyParams& options, const NamedColumns& named)
+    : options_(options) {
+    for (const auto& [column, title] : named) {
+        bool found = false;
+        const QString wanted = FoldedTitle(title);
+        for (const Cell& cell : header)
+            if (cell.type == Cell::Type::Text && FoldedTitle(cell.text) == wanted) found = true;
+        if (!found)
+            throw CaseFileError(
+                QStringLiteral("Столбец «%1», указанный для «%2», не найден в строке заголовка.")
+                    .arg(title, ColumnName(column)));
+    }
+    index_ = FindColumns(header, named, named_);
+    for (std::size_t c = 0; c < kColumnCount; ++c)
+        if (index_[c] >= 0) titles_[c] = header[static_cast<std::size_t>(index_[c])].text.trimmed();
     if (index_[static_cast<std::size_t>(Column::Claim)] < 0) {
         QStringList titles;
         for (const Cell& cell : header) titles << Quoted(cell);
         throw CaseFileError(
-            QStringLiteral("Не найден столбец «Цена иска» (или «Сумма иска», «Сумма требований») "
-                           "в строке заголовка: %1.")
+            QStringLiteral("Не найден столбец «Цена иска» (или «Сумма иска», «Сумма требований», «Сумма "
+                           "долга») в строке заголовка: %1.")
                 .arg(titles.join(QStringLiteral(", "))));
     }
+    // Titles that seem to mean a parameter the table otherwise lacks: the report names them, so
+    // that a column of ours in other words is never passed over without a word.
+    for (std::size_t i = 0; i < header.size(); ++i) {
+        const Cell& cell = header[i];
+        if (cell.type != Cell::Type::Text || IsBlankCell(cell)) continue;
+        bool used = false;
+        for (const int at : index_) used = used || at == static_cast<int>(i);
+        if (used) continue;
+        const QString folded = Folded(cell.text);
+        for (const Title& stem : kStems) {
+            const auto c = static_cast<std::size_t>(stem.column);
+            if (index_[c] >= 0 || !folded.contains(QStringView(stem.text))) continue;
+            if (!lookalikes_[c].contains(cell.text.trimmed())) lookalikes_[c] << cell.text.trimmed();
+        }
+    }
+}
+
+std::vector<ColumnSource> CasePricer::Sources() const {
+    std::vector<ColumnSource> sources;
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
+        const auto column = static_cast<Column>(c);
+        ColumnSource s;
+        s.parameter = ColumnName(column);
+        s.title = titles_[c];
+        s.named = named_[c];
+        s.emptyTaken = emptyTaken_[c];
+        s.lookalikes = lookalikes_[c];
+        const bool missing = index_[c] < 0;
+        switch (column) {
+        case Column::Claim:
+            break;
+        case Column::Court:
+            s.option = CourtText(options_.Court);
+            break;
+        case Column::Instance:
+            s.option = InstanceText(options_.Instance);
+            break;
+        case Column::Payer:
+            s.option = PayerText(options_.Payer);
+            break;
+        case Column::CourtOrder:
+            if (missing) s.option = options_.CourtOrder != 0 ? QStringLiteral("да") : QStringLiteral("нет");
+            break;
+        case Column::Consumer:
+            if (missing)
+                s.option = options_.ConsumerProtection != 0 ? QStringLiteral("да") : QStringLiteral("нет");
+            break;
+        case Column::FilingDate:
+            s.option = RegimeText(options_.CalcType);
+            break;
+        }
+        sources.push_back(std::move(s));
+    }
+    return sources;
 }
 
 RowResult CasePricer::Price(const Row& row) const {
     RowResult result;
     if (!HoldsAnything(row)) return result;
-    RowReader reader(row, index_);
+    RowReader reader(row, index_, emptyTaken_, memos_);
     tariff::TDutyParams p = options_;
-    reader.Claim(p.Claim);
-    reader.Choice(Column::Court, p.Court, kCourts,
-                  "«общей юрисдикции», «СОЮ», «мировой», «арбитражный» или «АС»");
-    reader.Choice(Column::Instance, p.Instance, kInstances,
-                  "«первая», «апелляционная», «кассационная» или «ВС»");
-    reader.Choice(Column::Payer, p.Payer, kPayers, "«физическое лицо» или «юридическое лицо»");
+    reader.Claim(p.Claim, rubleQuestion_);
+    reader.Choice(Column::Court, p.Court, memos_.courts, ReadCourt,
+                  "«общей юрисдикции», «СОЮ», «мировой», «районный», «арбитражный» или «АС»");
+    reader.Choice(Column::Instance, p.Instance, memos_.instances, ReadInstance,
+                  "«первая», «апелляционная», «кассационная», «ВС» или 1, 2, 3");
+    reader.Choice(Column::Payer, p.Payer, memos_.payers, ReadPayer,
+                  "«физическое лицо», «ИП», «юридическое лицо»");
     reader.Flag(Column::CourtOrder, p.CourtOrder);
     const bool consumerSaid = reader.Flag(Column::Consumer, p.ConsumerProtection);
     reader.FilingDate(p.CalcType);
@@ -435,8 +823,14 @@ RowResult CasePricer::Price(const Row& row) const {
         result.error = reader.Errors();
         return result;
     }
+    // No court issues an order for more than the limit: the claim goes to court as a claim, and
+    // its duty is the claim's.
+    if (p.CourtOrder != 0 && p.Claim > kCourtOrderLimit) {
+        p.CourtOrder = 0;
+        result.courtOrderOverLimit = true;
+    }
     try {
-        QString basis = BasisOf(p);
+        QString basis = BasisOf(p, result.courtOrderOverLimit);
         // The sum to pay is the exact amount rounded once to whole rubles, not the kopeck duty
         // rounded again.
         const Money exact = tariff::CalcStateDutyBeforeRounding(p);
@@ -446,6 +840,7 @@ RowResult CasePricer::Price(const Row& row) const {
         result.toPay = toPay;
         result.basis = std::move(basis);
     } catch (const tariff::ArithError&) {
+        result.courtOrderOverLimit = false;
         result.error =
             QStringLiteral("Цена иска вне пределов расчета: %1")
                 .arg(Quoted(row[static_cast<std::size_t>(index_[static_cast<std::size_t>(Column::Claim)])]));

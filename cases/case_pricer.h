@@ -8,6 +8,8 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "cases/table.h"
 #include "tariff/duty_params.h"
@@ -18,37 +20,109 @@ namespace cases {
 enum class Column { Claim, Court, Instance, Payer, CourtOrder, Consumer, FilingDate };
 inline constexpr std::size_t kColumnCount = 7;
 
-// The column a header title names: case, blanks and ё against е do not count. Nothing for a
-// title the pricing does not read.
+// A column the user names for a parameter, by its title, where no rule of ours recognises it.
+using NamedColumns = std::vector<std::pair<Column, QString>>;
+
+// The column a header title names, compared folded: case, blanks, punctuation, ё against е, a
+// trailing parenthesis ("(да/нет)", "(руб.)") and a trailing unit ("руб.") do not count. Nothing
+// for a title the pricing does not read.
 std::optional<Column> ColumnOfTitle(QStringView title);
 
-// Whether a row holds anything at all; a row of empty cells is passed through unpriced.
+// The parameter a user names on the command line: its short name ("суд", "дата", "court") or any
+// title of its column.
+std::optional<Column> ColumnOfName(QStringView name);
+
+// The parameter's name as the messages and the column report give it ("Суд").
+QString ColumnName(Column column);
+
+// The values of a court, an instance and a payer as a cell or a command line may give them, in
+// one vocabulary; nothing for a text that is none of them.
+std::optional<tariff::Court> ReadCourt(QStringView text);
+std::optional<tariff::Instance> ReadInstance(QStringView text);
+std::optional<tariff::Payer> ReadPayer(QStringView text);
+
+// Whether a row holds anything at all; a row of empty or blank cells is passed through unpriced.
 bool HoldsAnything(const Row& row);
+
+// A row of totals under the data: its first cell that holds anything is a text that begins with
+// "Итого", "Итог" or "Всего". It is passed through, neither priced nor counted.
+bool IsTotalsRow(const Row& row);
+
+// Whether a row can be the header: it holds a claim column (by its title, or the one the user
+// named).
+bool IsHeader(const Row& row, const NamedColumns& named = {});
+
+// The values of the texts a column has held so far: a column of courts or flags repeats a few
+// texts, and each is read once.
+template <typename T> class ValueMemo {
+public:
+    template <typename Read> std::optional<T> Get(const QString& text, Read read) {
+        for (int i = 0; i < used_; ++i)
+            if (texts_[static_cast<std::size_t>(i)] == text) return values_[static_cast<std::size_t>(i)];
+        const std::optional<T> value = read(text);
+        if (used_ < kSize) {
+            texts_[static_cast<std::size_t>(used_)] = QString(text.constData(), text.size()); // its own copy
+            values_[static_cast<std::size_t>(used_)] = value;
+            ++used_;
+        }
+        return value;
+    }
+
+private:
+    static constexpr int kSize = 16;
+    std::array<QString, kSize> texts_;
+    std::array<std::optional<T>, kSize> values_;
+    int used_ = 0;
+};
+
+struct ValueMemos {
+    ValueMemo<tariff::Court> courts;
+    ValueMemo<tariff::Instance> instances;
+    ValueMemo<tariff::Payer> payers;
+    ValueMemo<bool> flags;
+};
 
 class CasePricer {
 public:
-    // `options` stand for the columns the table lacks; its claim is not used. Throws CaseFileError
-    // where the header has no claim column or names one column twice.
-    CasePricer(const Row& header, const tariff::TDutyParams& options);
+    // `options` stand for the columns the table lacks and for its empty cells; its claim is not
+    // used. `named` are the columns the user named for parameters. Throws CaseFileError where the
+    // header has no claim column, names one parameter in two columns, or lacks a named column.
+    CasePricer(const Row& header, const tariff::TDutyParams& options, const NamedColumns& named = {});
 
     // The figures of one row, or the reason it was not priced, quoting the cell.
     RowResult Price(const Row& row) const;
 
+    // In a Windows-1251 file the ruble sign, which the encoding lacks, was saved as "?": a lone
+    // "?" beside an amount is then read as that sign.
+    void SetQuestionMarkIsRubleSign(bool on) { rubleQuestion_ = on; }
+
+    // Where each parameter was taken from, with the rows whose empty cell took the run's option
+    // so far; for the run's column report.
+    std::vector<ColumnSource> Sources() const;
+
 private:
     // Combinations of regime, court, instance, payer and the two flags: the ways a row can be
-    // priced but for its claim.
-    static constexpr std::size_t kBasisSlots = 2 * 2 * 4 * 2 * 4;
+    // priced but for its claim; twice, for the rows marked as court orders above the limit.
+    static constexpr std::size_t kBasisSlots = 2 * 2 * 4 * 2 * 4 * 2;
 
     // The legal basis of a row's duty. It depends on the options the row is priced with, never on
     // its claim (a bound of a scale is cited with the scale, the court-order floor with the
     // court-order rule), so each combination is worked out from the first row that has it. Throws
     // tariff::ArithError where that row's claim cannot be priced.
-    QString BasisOf(const tariff::TDutyParams& p) const;
+    // `overLimit` puts the reason a court order is priced as a claim in front.
+    QString BasisOf(const tariff::TDutyParams& p, bool overLimit) const;
 
     std::array<int, kColumnCount> index_{}; // -1 where the table lacks the column
+    std::array<bool, kColumnCount> named_{};
+    std::array<QString, kColumnCount> titles_;
+    // Titles of the header that look like a parameter's but were not recognised, per parameter.
+    std::array<QStringList, kColumnCount> lookalikes_;
     tariff::TDutyParams options_;
+    bool rubleQuestion_ = false;
     // Filled as rows come: a pricer serves one run, on one thread.
     mutable std::array<std::optional<QString>, kBasisSlots> bases_;
+    mutable std::array<qint64, kColumnCount> emptyTaken_{};
+    mutable ValueMemos memos_;
 };
 
 } // namespace cases

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <functional>
 
+#include "cases/case_pricer.h"
 #include "cases/table.h"
 #include "cases/table_files.h"
 #include "tariff/duty_params.h"
@@ -28,14 +29,19 @@ struct RunControl {
     const std::atomic<bool>* cancel = nullptr;
 };
 
-// Prices every row of `reader` into `writer`; the first row that holds anything is the header,
-// empty rows before it pass through. Throws CaseFileError (CancelledError where cancelled).
+// How far down the header is looked for: a title, a date or a note may stand above it.
+inline constexpr qsizetype kHeaderSearchRows = 20;
+
+// Prices every row of `reader` into `writer`. The header is the first of the first
+// kHeaderSearchRows rows that holds a claim column; the rows above it pass through. Empty rows and
+// rows of totals pass through too, neither priced nor counted. Throws CaseFileError
+// (CancelledError where cancelled).
 Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDutyParams& options,
-                   const RunControl& control = {});
+                   const RunControl& control = {}, const NamedColumns& named = {});
 
 // Prices the file `input` into the file `output`. Throws CaseFileError with the reason, having
-// written nothing, where the input cannot be read, the output cannot be written, or the output
-// would be the input itself.
+// written nothing, where the input cannot be read, the output cannot be written, the output would
+// be the input itself, or a spreadsheet holds the output open.
 Summary PriceFile(const QString& input, const QString& output, const tariff::TDutyParams& options,
                   const ReadOptions& readOptions = {}, const RunControl& control = {});
 
@@ -43,5 +49,9 @@ Summary PriceFile(const QString& input, const QString& output, const tariff::TDu
 // temporary file beside the target and renamed over it, so the target is either what it was or
 // the whole table. Refuses to put it over `input`. Throws CaseFileError.
 void PlaceTable(const QString& from, const QString& to, const QString& input);
+
+// Throws CaseFileError where `output` cannot take a table priced from `input`: it is the input,
+// a folder, or a file a spreadsheet holds open.
+void CheckTarget(const QString& input, const QString& output);
 
 } // namespace cases

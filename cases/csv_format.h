@@ -3,6 +3,7 @@
 // keeps those of its input, so that the office that made it opens it as it opened its own.
 
 #include <QByteArray>
+#include <QChar>
 
 #include "cases/text_encoding.h"
 
@@ -14,5 +15,10 @@ struct CsvFormat {
     char delimiter = ';';
     QByteArray lineEnd = "\r\n";
 };
+
+// A first character that makes a spreadsheet take a text for a formula (or, at the start of a
+// field, hide what follows): a text so begun is written with an apostrophe before it, and the
+// apostrophe is not read as part of it.
+bool IsFormulaStart(QChar c);
 
 } // namespace cases

@@ -1,9 +1,12 @@
 #include "cases/csv_reader.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
+
+#include "cases/system_error.h"
 
 namespace cases {
 
@@ -48,10 +51,18 @@ qsizetype FieldEnd(const char* data, qsizetype begin, qsizetype end, char delimi
 
 } // namespace
 
+bool IsFormulaStart(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u'=' || u == u'+' || u == u'-' || u == u'\u2212' || u == u'@' || u == u'\t' || u == u'\r' ||
+           u == u'\n';
+}
+
 CsvReader::CsvReader(const QString& path) : path_(path), file_(path) {
-    if (!file_.open(QIODevice::ReadOnly))
-        throw CaseFileError(
-            QStringLiteral("Не удалось открыть файл «%1»: %2").arg(path, file_.errorString()));
+    if (!file_.open(QIODevice::ReadOnly)) {
+        const int code = LastSystemError();
+        throw CaseFileError(QStringLiteral("Не удалось открыть файл «%1»: %2.")
+                                .arg(QDir::toNativeSeparators(path), FileErrorText(file_, code)));
+    }
     size_ = file_.size();
     Fill(kChunk);
     if (buffer_.isEmpty()) throw CaseFileError(QStringLiteral("Файл «%1» пуст.").arg(path));
@@ -75,8 +86,10 @@ bool CsvReader::Fill(qsizetype atLeast) {
     buffer_.resize(old + chunk);
     const qint64 n = file_.read(buffer_.data() + old, chunk);
     if (n < 0) {
+        const int code = LastSystemError();
         buffer_.resize(old);
-        Fail(QStringLiteral("Ошибка чтения файла «%1»: %2").arg(path_, file_.errorString()));
+        Fail(QStringLiteral("Ошибка чтения файла «%1»: %2.")
+                 .arg(QDir::toNativeSeparators(path_), FileErrorText(file_, code)));
     }
     buffer_.resize(old + static_cast<qsizetype>(n));
     read_ += n;
@@ -296,6 +309,9 @@ bool CsvReader::FillCell(Cell& cell, QByteArrayView raw) {
     const bool ok = Decode(raw.startsWith('"') ? Unquoted(raw) : raw, format_.encoding, cell.text);
     // Bytes that could not be read leave no text for them to be taken for again.
     if (!ok) cell.raw.resize(0);
+    // The apostrophe we (or a spreadsheet) put before a text that would pass for a formula.
+    if (cell.text.size() >= 2 && cell.text.front() == u'\'' && IsFormulaStart(cell.text[1]))
+        cell.text.remove(0, 1);
     cell.type = cell.text.isEmpty() ? Cell::Type::Empty : Cell::Type::Text;
     return ok;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A CSV file read one record at a time. The encoding is found from the file's first bytes, the
 // delimiter and the line end from its first line; fields are quoted as RFC 4180 has it, with
-// doubled quotes and line breaks inside quotes. Each cell keeps its bytes as they stood.
+// doubled quotes and line breaks inside quotes. Each cell keeps its bytes as they stood. An
+// apostrophe that keeps a spreadsheet from taking a text for a formula ("'+", "'=СУММ(…)") is not
+// part of the cell's text.
 
 #include <QFile>
 #include <QString>
@@ -27,6 +29,7 @@ public:
     // text: a row handed back is to be as the last call left it (or new, or cleared).
     bool ReadRow(Row& row) override;
     int Permille() const override;
+    bool LostRubleSign() const override { return format_.encoding == TextEncoding::Windows1251; }
 
     const CsvFormat& Format() const { return format_; }
     // The line of the file the last row read began on, from 1.

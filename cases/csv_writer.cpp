@@ -1,6 +1,10 @@
 #include "cases/csv_writer.h"
 
+#include <QDir>
+
 #include <cstring>
+
+#include "cases/system_error.h"
 
 namespace cases {
 
@@ -29,23 +33,40 @@ QString CellText(const Cell& cell) {
 
 } // namespace
 
-CsvWriter::CsvWriter(const QString& path, const CsvFormat& format)
-    : path_(path), file_(path), format_(format) {
+CsvWriter::CsvWriter(const QString& path, const CsvFormat& format, const QString& shownPath)
+    : path_(shownPath.isEmpty() ? path : shownPath), file_(path), format_(format) {
     if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw CaseFileError(
-            QStringLiteral("Не удалось создать файл «%1»: %2").arg(path, file_.errorString()));
+        Fail(QStringLiteral("Не удалось создать файл"));
     out_.resize(kFlushAt + (64 << 10));
     Put(ByteOrderMark(format_.encoding));
 }
 
+bool CsvWriter::NeedsProtection(const QString& text) {
+    if (text.isEmpty() || !IsFormulaStart(text.front())) return false;
+    const char16_t first = text.front().unicode();
+    if (first != u'+' && first != u'-' && first != u'\u2212') return true;
+    // A sign alone is a flag ("+", "-"); a signed number ("-5000", "+1,5") is read as the number
+    // it is. Anything else after a sign would be taken for a formula.
+    if (text.size() == 1) return false;
+    qsizetype i = 1, digits = 0;
+    while (i < text.size() && text[i].unicode() >= u'0' && text[i].unicode() <= u'9') ++i, ++digits;
+    if (i < text.size() && (text[i] == u',' || text[i] == u'.')) {
+        ++i;
+        while (i < text.size() && text[i].unicode() >= u'0' && text[i].unicode() <= u'9') ++i, ++digits;
+    }
+    if (digits > 0 && i < text.size() && (text[i] == u'E' || text[i] == u'e')) {
+        ++i;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+        qsizetype exponent = 0;
+        while (i < text.size() && text[i].unicode() >= u'0' && text[i].unicode() <= u'9') ++i, ++exponent;
+        if (exponent == 0) return true;
+    }
+    return digits == 0 || i != text.size();
+}
+
 QByteArray CsvWriter::Field(const QString& text, const CsvFormat& format) {
     QString value = text;
-    if (!value.isEmpty()) {
-        const QChar first = value.front();
-        if (first == u'=' || first == u'+' || first == u'-' || first == u'\u2212' || first == u'@' ||
-            first == u'\t' || first == u'\r' || first == u'\n')
-            value.prepend(QLatin1Char('\''));
-    }
+    if (NeedsProtection(value)) value.prepend(QLatin1Char('\''));
     QByteArray bytes = Encode(value, format.encoding);
     if (bytes.contains(format.delimiter) || bytes.contains('"') || bytes.contains('\r') ||
         bytes.contains('\n')) {
@@ -84,48 +105,83 @@ const QByteArray& CsvWriter::BasisField(const QString& basis) {
     return *found;
 }
 
+void CsvWriter::PutCell(const Cell& cell) {
+    // A cell read from CSV goes back as its bytes, quotes and all; the raw form of an empty field
+    // is empty too.
+    if (!cell.raw.isEmpty() || cell.type == Cell::Type::Empty)
+        Put(cell.raw);
+    else
+        Put(Field(CellText(cell), format_));
+}
+
 void CsvWriter::AppendCells(const Row& row) {
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (i != 0) Put(format_.delimiter);
-        const Cell& cell = row[i];
-        // A cell read from CSV goes back as its bytes, quotes and all; the raw form of an empty
-        // field is empty too.
-        if (!cell.raw.isEmpty() || cell.type == Cell::Type::Empty)
-            Put(cell.raw);
-        else
-            Put(Field(CellText(cell), format_));
+        PutCell(row[i]);
     }
 }
 
 void CsvWriter::WriteHeader(const Row& header) {
     AppendCells(header);
     width_ = static_cast<qsizetype>(header.size());
-    for (const QString& title : ResultTitles()) {
-        Put(format_.delimiter);
-        Put(Field(title, format_));
+    // A table we wrote, priced again: our columns are there already and are filled in place.
+    if (const std::optional<std::size_t> at = ResultColumnsAt(header); at) {
+        resultsAt_ = static_cast<qsizetype>(*at);
+    } else {
+        resultsAt_ = -1;
+        for (const QString& title : ResultTitles()) {
+            Put(format_.delimiter);
+            Put(Field(title, format_));
+        }
     }
     Put(format_.lineEnd);
     Flush();
 }
 
+void CsvWriter::PutResults(const RowResult& result) {
+    AmountBuffer buffer;
+    if (result.duty) PutAmount(KopecksBytes(*result.duty, buffer));
+    Put(format_.delimiter);
+    if (result.toPay) PutAmount(RublesBytes(*result.toPay, buffer));
+    Put(format_.delimiter);
+    Put(BasisField(result.basis));
+    Put(format_.delimiter);
+    if (!result.error.isEmpty()) Put(Field(result.error, format_));
+}
+
 void CsvWriter::WriteRow(const Row& input, const RowResult& result) {
-    AppendCells(input);
     const bool holdsCase = result.duty || result.toPay || !result.basis.isEmpty() || !result.error.isEmpty();
-    if (holdsCase) {
-        // A short row is filled up to the header, so the results stand under their titles.
-        for (auto i = static_cast<qsizetype>(input.size()); i < width_; ++i) Put(format_.delimiter);
-        Put(format_.delimiter);
-        AmountBuffer buffer;
-        if (result.duty) PutAmount(KopecksBytes(*result.duty, buffer));
-        Put(format_.delimiter);
-        if (result.toPay) PutAmount(RublesBytes(*result.toPay, buffer));
-        Put(format_.delimiter);
-        Put(BasisField(result.basis));
-        Put(format_.delimiter);
-        if (!result.error.isEmpty()) Put(Field(result.error, format_));
+    if (holdsCase && resultsAt_ >= 0) {
+        // In place: the cells before our columns, the results, then whatever follows them.
+        const auto at = static_cast<std::size_t>(resultsAt_);
+        const std::size_t after = at + static_cast<std::size_t>(ResultTitles().size());
+        for (std::size_t i = 0; i < at; ++i) {
+            if (i != 0) Put(format_.delimiter);
+            if (i < input.size()) PutCell(input[i]);
+        }
+        if (at != 0) Put(format_.delimiter);
+        PutResults(result);
+        for (std::size_t i = after; i < input.size(); ++i) {
+            Put(format_.delimiter);
+            PutCell(input[i]);
+        }
+    } else {
+        AppendCells(input);
+        if (holdsCase) {
+            // A short row is filled up to the header, so the results stand under their titles.
+            for (auto i = static_cast<qsizetype>(input.size()); i < width_; ++i) Put(format_.delimiter);
+            Put(format_.delimiter);
+            PutResults(result);
+        }
     }
     Put(format_.lineEnd);
     if (used_ >= kFlushAt) Flush();
+}
+
+void CsvWriter::Fail(const QString& what) const {
+    const int code = LastSystemError();
+    throw CaseFileError(QStringLiteral("%1 «%2»: %3.")
+                            .arg(what, QDir::toNativeSeparators(path_), FileErrorText(file_, code)));
 }
 
 void CsvWriter::Put(QByteArrayView bytes) {
@@ -142,21 +198,15 @@ void CsvWriter::Put(char byte) {
 
 void CsvWriter::Flush() {
     if (used_ == 0) return;
-    if (file_.write(out_.constData(), used_) != used_)
-        throw CaseFileError(
-            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+    if (file_.write(out_.constData(), used_) != used_) Fail(QStringLiteral("Не удалось записать файл"));
     used_ = 0;
 }
 
 void CsvWriter::Finish(const Summary&) {
     Flush();
-    if (!file_.flush())
-        throw CaseFileError(
-            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+    if (!file_.flush()) Fail(QStringLiteral("Не удалось записать файл"));
     file_.close();
-    if (file_.error() != QFileDevice::NoError)
-        throw CaseFileError(
-            QStringLiteral("Не удалось записать файл «%1»: %2").arg(path_, file_.errorString()));
+    if (file_.error() != QFileDevice::NoError) Fail(QStringLiteral("Не удалось записать файл"));
 }
 
 } // namespace cases

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,20 +19,29 @@ namespace cases {
 
 class CsvWriter : public TableWriter {
 public:
-    // Creates (or empties) the file. Throws CaseFileError where it cannot.
-    CsvWriter(const QString& path, const CsvFormat& format);
+    // Creates (or empties) the file. Throws CaseFileError where it cannot. `shownPath` is the name
+    // the messages give: the table's own, where `path` is the temporary file it is written into.
+    CsvWriter(const QString& path, const CsvFormat& format, const QString& shownPath = QString());
 
     void WriteHeader(const Row& header) override;
     void WriteRow(const Row& input, const RowResult& result) override;
     void Finish(const Summary& summary) override;
 
     // A text of ours as one field: quoted where it holds the delimiter, a quote or a line break,
-    // and with an apostrophe before a first character that would make a spreadsheet take it for a
-    // formula (= + - − @, or a tab or line break there), so that it stays text.
+    // and with an apostrophe where a spreadsheet would take it for a formula, so that it stays
+    // text.
     static QByteArray Field(const QString& text, const CsvFormat& format);
+
+    // Whether a text would pass for a formula: it begins with = or @ (or a tab or line break),
+    // or with a sign where the whole text is no number ("-Минусов", "+7 (900) 123-45-67"). A
+    // number ("-5000") and a sign alone (a flag "+") are left as they are.
+    static bool NeedsProtection(const QString& text);
 
 private:
     void AppendCells(const Row& row);
+    void PutCell(const Cell& cell);
+    // The four result cells, delimited.
+    void PutResults(const RowResult& result);
     // Bytes for the file, gathered in out_ and written in large pieces.
     void Put(QByteArrayView bytes);
     void Put(char byte);
@@ -40,15 +50,18 @@ private:
     // A basis text as written.
     const QByteArray& BasisField(const QString& basis);
     void Flush();
+    // Throws the reason the file failed, in Russian, with its name.
+    [[noreturn]] void Fail(const QString& what) const;
 
     static constexpr std::size_t kRecentBases = 64;
 
-    QString path_;
+    QString path_; // as the messages name it
     QFile file_;
     CsvFormat format_;
     QByteArray out_; // room for what is not yet written: its first used_ bytes
     qsizetype used_ = 0;
     qsizetype width_ = 0;              // the header's number of cells: every row's results start after them
+    qsizetype resultsAt_ = -1;         // where the header already holds our columns, or -1
     QHash<QString, QByteArray> bases_; // the basis texts as written
     std::vector<std::pair<QString, QByteArray>> recentBases_; // the same, found by the text's address
 };

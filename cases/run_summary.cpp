@@ -54,4 +54,60 @@ QString SummaryText(const Summary& summary, bool grouped) {
     return out.join(u'\n');
 }
 
+namespace {
+
+// "в 1 строке", "в 21 строке", but "в 11 строках", "в 3 строках".
+QString InRows(qint64 n) {
+    const bool one = n % 10 == 1 && n % 100 != 11;
+    return QStringLiteral("в %1 %2").arg(n).arg(one ? QStringLiteral("строке") : QStringLiteral("строках"));
+}
+
+} // namespace
+
+QStringList ColumnReportLines(const Summary& summary) {
+    QStringList out;
+    for (const ColumnSource& s : summary.columns) {
+        QString line = s.parameter + QStringLiteral(" — ");
+        if (!s.title.isEmpty()) {
+            line += QStringLiteral("столбец «%1»").arg(s.title);
+            if (s.named) line += QStringLiteral(" (указан)");
+            if (s.emptyTaken > 0 && !s.option.isEmpty())
+                line += QStringLiteral("; пусто %1 — взято: %2").arg(InRows(s.emptyTaken), s.option);
+        } else {
+            line += QStringLiteral("нет столбца, взято: %1").arg(s.option);
+            if (!s.lookalikes.isEmpty()) {
+                QStringList quoted;
+                for (const QString& title : s.lookalikes) quoted << QStringLiteral("«%1»").arg(title);
+                line += QStringLiteral("; %1 %2 не распознан%3: назовите его «%4»")
+                            .arg(quoted.size() == 1 ? QStringLiteral("столбец") : QStringLiteral("столбцы"),
+                                 quoted.join(QStringLiteral(", ")),
+                                 quoted.size() == 1 ? QString() : QStringLiteral("ы"), s.parameter);
+            }
+        }
+        out << line;
+    }
+    return out;
+}
+
+QStringList ErrorRowLines(const Summary& summary) {
+    QStringList out;
+    for (const RowErrorNote& note : summary.firstErrors)
+        out << QStringLiteral("Строка %1: %2").arg(note.row).arg(note.reason);
+    return out;
+}
+
+QString ReportText(const Summary& summary, bool grouped) {
+    QString text = SummaryText(summary, grouped);
+    const QStringList columns = ColumnReportLines(summary);
+    if (!columns.isEmpty()) text += QStringLiteral("\n\nСтолбцы:\n") + columns.join(u'\n');
+    const QStringList errors = ErrorRowLines(summary);
+    if (!errors.isEmpty()) {
+        text += summary.errors > static_cast<qint64>(errors.size())
+                    ? QStringLiteral("\n\nПервые строки с ошибками:\n")
+                    : QStringLiteral("\n\nСтроки с ошибками:\n");
+        text += errors.join(u'\n');
+    }
+    return text;
+}
+
 } // namespace cases

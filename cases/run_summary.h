@@ -33,4 +33,17 @@ QString SummaryValueText(const SummaryLine& line, bool grouped);
 // "Title: value" lines joined by line breaks, for the console and the window's report.
 QString SummaryText(const Summary& summary, bool grouped);
 
+// Where each parameter was taken from, one line each: "Суд — столбец «Вид суда»; пусто в 14
+// строках — взято: общей юрисдикции", "Инстанция — нет столбца, взято: первая". A column that seems
+// to mean a parameter but was not recognised is named on that parameter's line.
+QStringList ColumnReportLines(const Summary& summary);
+
+// The first rows that were not priced, by their number and reason: "Строка 12: Цена иска равна
+// нулю: «0»".
+QStringList ErrorRowLines(const Summary& summary);
+
+// The whole report for a person: the summary, the columns taken and the first rows with errors,
+// under their headings.
+QString ReportText(const Summary& summary, bool grouped);
+
 } // namespace cases

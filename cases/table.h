@@ -54,6 +54,9 @@ public:
     virtual bool ReadRow(Row& row) = 0;
     // How far the reading has come, 0 to 1000, for a progress bar.
     virtual int Permille() const = 0;
+    // Whether the file's encoding could not hold the ruble sign, so that a spreadsheet saved it
+    // as "?" (a Windows-1251 text table).
+    virtual bool LostRubleSign() const { return false; }
 };
 
 // The titles of the four columns every written table gains, in their order.
@@ -86,6 +89,23 @@ struct RowResult {
     bool courtOrderOverLimit = false;
 };
 
+// Where one parameter of the pricing was taken from: a column of the table, or the run's option
+// (where the table has no such column, and for the empty cells of a column that has one).
+struct ColumnSource {
+    QString parameter;  // "Суд"
+    QString title;      // the column's title as the header has it; empty where there is none
+    bool named = false; // a column the user named, not one found by its title
+    QString option; // the run's option in words ("общей юрисдикции"); empty where none stands in
+    qint64 emptyTaken = 0;  // rows whose empty cell took the option
+    QStringList lookalikes; // titles that seem to mean this parameter but were not recognised
+};
+
+// A row that was not priced, by its number in the table as a spreadsheet numbers it (from 1).
+struct RowErrorNote {
+    qint64 row = 0;
+    QString reason;
+};
+
 struct Summary {
     qint64 rows = 0;                 // rows that hold a case
     qint64 priced = 0;               // rows that got a duty
@@ -93,6 +113,8 @@ struct Summary {
     tariff::Money totalDuty = 0;
     tariff::Money totalToPay = 0;
     qint64 courtOrdersOverLimit = 0; // priced as claims though marked as court orders
+    std::vector<ColumnSource> columns = {};     // every parameter, in the pricing's order
+    std::vector<RowErrorNote> firstErrors = {}; // the first rows that were not priced
 };
 
 // Writes a table into the file it was opened on (a temporary file: the caller renames it once
@@ -100,8 +122,10 @@ struct Summary {
 class TableWriter {
 public:
     virtual ~TableWriter() = default;
-    // The input's header row; the four result titles follow it. Rows that hold nothing and stand
-    // before the header come first, through WriteRow with an empty result.
+    // The input's header row; the four result titles follow it, or, where the header holds them
+    // already (ResultColumnsAt), they are filled in place. The rows above the header (a title, a
+    // note, empty rows) come first, through WriteRow with an empty result; so do blank rows and
+    // totals rows among the data.
     virtual void WriteHeader(const Row& header) = 0;
     virtual void WriteRow(const Row& input, const RowResult& result) = 0;
     // Writes what remains, the summary where the form has a place for it, and closes the file.

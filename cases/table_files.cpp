@@ -1,6 +1,7 @@
 #include "cases/table_files.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "cases/csv_reader.h"
@@ -52,7 +53,17 @@ std::unique_ptr<TableReader> OpenTable(const QString& path, const ReadOptions& o
                     .arg(QFileInfo(path).fileName()));
         return std::make_unique<CsvReader>(path);
     }
-    if (IsXlsx(path)) return std::make_unique<XlsxReader>(path, options.sheet);
+    if (IsXlsx(path)) {
+        // The sheet as the user typed it, whatever its case: "реестр" is the sheet "Реестр".
+        QString sheet = options.sheet;
+        if (!sheet.isEmpty()) {
+            const QStringList sheets = XlsxSheetNames(path);
+            if (!sheets.contains(sheet))
+                for (const QString& name : sheets)
+                    if (name.compare(sheet, Qt::CaseInsensitive) == 0) sheet = name;
+        }
+        return std::make_unique<XlsxReader>(path, sheet);
+    }
     Unsupported(path);
 }
 
@@ -60,7 +71,7 @@ std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& fin
                                          const TableReader& input) {
     if (IsCsv(finalPath)) {
         const auto* csv = dynamic_cast<const CsvReader*>(&input);
-        return std::make_unique<CsvWriter>(path, csv != nullptr ? csv->Format() : CsvFormat());
+        return std::make_unique<CsvWriter>(path, csv != nullptr ? csv->Format() : CsvFormat(), finalPath);
     }
     if (IsXlsx(finalPath)) {
         // A book priced into a book is the same book with our columns; other tables make a new one.
@@ -76,10 +87,47 @@ QStringList TableSheets(const QString& path) {
     return XlsxSheetNames(path);
 }
 
+QStringList TableSaveFilters(const QString& first) {
+    const QString csv = QStringLiteral("Таблица CSV (*.csv)");
+    const QString book = QStringLiteral("Книга Excel (*.xlsx)");
+    return IsXlsx(first) || first.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0
+               ? QStringList{book, csv}
+               : QStringList{csv, book};
+}
+
+QString SuffixOfFilter(const QString& filter) {
+    const qsizetype star = filter.indexOf(QStringLiteral("(*."));
+    if (star < 0) return {};
+    const qsizetype end = filter.indexOf(QLatin1Char(')'), star);
+    return end < 0 ? QString() : filter.mid(star + 3, end - star - 3);
+}
+
+namespace {
+
+// Whether a file name fits the system's bound on one name: 255 UTF-16 units on Windows, 255
+// bytes in the file system's encoding elsewhere.
+bool NameFits(const QString& name) {
+#ifdef _WIN32
+    return name.size() <= 255;
+#else
+    return QFile::encodeName(name).size() <= 255;
+#endif
+}
+
+} // namespace
+
 QString DefaultOutputPath(const QString& input) {
     const QFileInfo info(input);
     const QString suffix = info.suffix().isEmpty() ? QStringLiteral("csv") : info.suffix();
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(" (госпошлина).") + suffix);
+    QString base = info.completeBaseName();
+    for (int n = 1;; ++n) {
+        const QString mark =
+            n == 1 ? QStringLiteral(" (госпошлина).") : QStringLiteral(" (госпошлина %1).").arg(n);
+        // A long name loses letters from its end, never the mark that tells it from the input.
+        while (!base.isEmpty() && !NameFits(base + mark + suffix)) base.chop(1);
+        const QString path = info.dir().filePath(base + mark + suffix);
+        if (!QFileInfo::exists(path)) return path;
+    }
 }
 
 } // namespace cases

@@ -43,6 +43,40 @@ char ToWindows1251(char16_t u) {
     return u < kTable.size() ? kTable[u] : '?';
 }
 
+// The Windows-1251 bytes of a character the code page lacks: its plain equivalent, or "?".
+QByteArray Plain1251(char16_t u) {
+    switch (u) {
+    case u'\u2212': // minus sign
+    case u'\u2010': // hyphen
+    case u'\u2011': // non-breaking hyphen
+    case u'\u2012': // figure dash
+        return QByteArray("-");
+    case u'\u20BD': // ruble sign
+    {
+        QByteArray rub;
+        for (const char16_t c : {u'р', u'у', u'б'}) rub += ToWindows1251(c);
+        rub += '.';
+        return rub;
+    }
+    case u'\u2009': // thin space
+    case u'\u202F': // narrow no-break space
+    case u'\u2007': // figure space
+        return QByteArray(1, static_cast<char>(0xA0));
+    case u'\u2713': // check marks
+    case u'\u2714':
+        return QByteArray("+");
+    case u'\u00D7': // multiplication sign
+        return QByteArray("x");
+    case u'\u2264':
+        return QByteArray("<=");
+    case u'\u2265':
+        return QByteArray(">=");
+    default:
+        break;
+    }
+    return QByteArray("?");
+}
+
 // Length of the well-formed UTF-8 sequence at `i`, 0 where it is not one, and -1 where it is
 // cut off by the end of `bytes` but well-formed so far.
 int SequenceLength(QByteArrayView bytes, qsizetype i) {
@@ -185,7 +219,14 @@ QByteArray Encode(QStringView text, TextEncoding encoding) {
             out += static_cast<char>(u);
             continue;
         }
-        out += ToWindows1251(u);
+        const char byte = ToWindows1251(u);
+        if (byte == '?') {
+            // What the code page lacks goes as its plain equivalent, never as a "?" that reads as
+            // nothing: "+/−" stays "+/-", an amount in "₽" stays in "руб.".
+            out += Plain1251(u);
+            continue;
+        }
+        out += byte;
     }
     return out;
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "cases/csv_reader.h"
+#include "cases/text_encoding.h"
 #include "tariff/tariff.h"
 #include "tests/cases/batch_program.h"
 #include "tests/cases/duty_params.h"
@@ -44,7 +45,7 @@ const Expected kFixture[] = {
     {Params(Court::Arbitration, Instance::First, Payer::LegalEntity, 0, 0, Regime::Previous, 125000005000)},
     {std::nullopt, "«уточняется»"},
     {std::nullopt, "15.03.2009"},
-    {std::nullopt, "«районный»"},
+    {Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 620000 * kRub)},
     {std::nullopt, "«ВС»"},
     {Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 1000165000)},
 };
@@ -134,12 +135,13 @@ TEST(Batch, ExitStatusesAndTheCommandLine) {
         {"no input", {}, 2, "не указан входной файл"},
         {"missing input", {dir.filePath(QStringLiteral("нет.csv"))}, 2, "не найден"},
         {"unknown option", {in, QStringLiteral("--fast")}, 2, "--fast"},
-        {"instance out of range", {in, QStringLiteral("--instance"), QStringLiteral("4")}, 2, "от 0 до 3"},
+        {"instance out of range", {in, QStringLiteral("--instance"), QStringLiteral("4")}, 2, "«4»"},
+        {"instance zero", {in, QStringLiteral("--instance"), QStringLiteral("0")}, 2, "первая (1)"},
         {"court misspelt", {in, QStringLiteral("--court"), QStringLiteral("arbitrage")}, 2, "arbitrage"},
         {"output is the input", {in, QStringLiteral("-o"), in}, 2, "входной файл"},
         {"all priced",
          {in, QStringLiteral("-o"), out, QStringLiteral("--court"), QStringLiteral("arbitration"),
-          QStringLiteral("--instance"), QStringLiteral("1"), QStringLiteral("--payer"),
+          QStringLiteral("--instance"), QStringLiteral("2"), QStringLiteral("--payer"),
           QStringLiteral("individual"), QStringLiteral("--regime"), QStringLiteral("previous")},
          0,
          "Рассчитано: 1"},
@@ -187,6 +189,248 @@ TEST(Batch, AnUnreadableFileWritesNothing) {
     EXPECT_TRUE(run.err.contains(QStringLiteral("не закрыта"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("Ничего не записано")));
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("cases.csv")});
+}
+
+// The register an office keeps, each way it differs from a clean table, through stavron-batch: what
+// was read silently wrong or refused is now read, said or refused as it should be.
+TEST(Batch, TablesAsOfficesSaveThem) {
+    const TDutyParams plain =
+        Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 0);
+    const auto with = [&plain](Money claim, Court court = Court::General, Regime regime = Regime::Current,
+                               int order = 0, Payer payer = Payer::LegalEntity) {
+        TDutyParams p = plain;
+        p.Claim = claim;
+        p.Court = court;
+        p.CalcType = regime;
+        p.CourtOrder = static_cast<std::uint8_t>(order);
+        p.Payer = payer;
+        return tariff::CalcStateDuty(p);
+    };
+#ifdef _WIN32
+    // Under Wine the names lie on a Linux file system, whose bound is 255 bytes, not letters.
+    const QString longName = QString(100, QChar(u'ж'));
+#else
+    const QString longName = QString(122, QChar(u'ж'));
+#endif
+    struct Case {
+        const char* name;
+        QString text;
+        bool cp1251 = false;
+        QStringList args = {};
+        int exitCode = 0;
+        const char* says = nullptr; // on standard output for 0 and 1, on standard error for 2
+        std::optional<Money> totalDuty = std::nullopt;
+        qint64 rows = -1;
+        QString fileName = QStringLiteral("дела.csv");
+        const char* existing = nullptr;                // a file beside the input before the run
+        const char* written = "дела (госпошлина).csv"; // nothing where no file is to be written
+        const char* writtenHas = nullptr;
+    };
+    const Case cases[] = {
+        {"titles in other words",
+         QStringLiteral("Должник;Сумма иска;Вид суда;Дата подачи иска;Судебный приказ (да/нет)\r\n"
+                        "А;1000000;АС;01.06.2015;нет\r\n"),
+         false,
+         {},
+         0,
+         "Суд — столбец «Вид суда»",
+         with(1000000 * kRub, Court::Arbitration, Regime::Previous)},
+        {"a date as Calc types it",
+         QStringLiteral("Цена иска;Дата подачи\n100000;15.03.23\n"),
+         false,
+         {},
+         0,
+         "Дата подачи — столбец «Дата подачи»",
+         with(100000 * kRub, Court::General, Regime::Previous)},
+        {"a boolean cell",
+         QStringLiteral("Цена иска;Судебный приказ\n100000;ИСТИНА\n"),
+         false,
+         {},
+         0,
+         nullptr,
+         with(100000 * kRub, Court::General, Regime::Current, 1)},
+        {"the ruble sign of Windows-1251",
+         QStringLiteral("Цена иска\r\n875 791,45 ?\r\n"),
+         true,
+         {},
+         0,
+         nullptr,
+         with(8757914500)},
+        {"a zero claim",
+         QStringLiteral("Цена иска\n0\n100000\n"),
+         false,
+         {},
+         1,
+         "Строка 2: Цена иска равна нулю",
+         with(100000 * kRub),
+         2},
+        {"a totals row",
+         QStringLiteral("Цена иска\n100000\nИтого;300000\n"),
+         false,
+         {},
+         0,
+         nullptr,
+         with(100000 * kRub),
+         1},
+        {"a row of a stray space",
+         QStringLiteral("Цена иска;Суд\n100000;СОЮ\n ;\n"),
+         false,
+         {},
+         0,
+         nullptr,
+         with(100000 * kRub),
+         1},
+        {"a title above the header",
+         QStringLiteral("Реестр исковых заявлений за март\n\nЦена иска\n100000\n"),
+         false,
+         {},
+         0,
+         nullptr,
+         with(100000 * kRub),
+         1,
+         QStringLiteral("дела.csv"),
+         nullptr,
+         "дела (госпошлина).csv",
+         "Реестр исковых заявлений за март\n\nЦена иска;Госпошлина"},
+        {"courts and payers as offices write them",
+         QStringLiteral("Цена иска;Суд;Плательщик\n100000;мировой судья;ФЛ\n100000;районный суд;ЮЛ\n"
+                        "100000;Арбитражный суд города Москвы;ИП\n100000;АС;юр. лицо\n"),
+         false,
+         {},
+         0,
+         nullptr,
+         with(100000 * kRub, Court::General, Regime::Current, 0, Payer::Individual) + with(100000 * kRub) +
+             with(100000 * kRub, Court::Arbitration, Regime::Current, 0, Payer::Individual) +
+             with(100000 * kRub, Court::Arbitration),
+         4},
+        {"instance 1 in the column is the first",
+         QStringLiteral("Цена иска;Инстанция\n100000;1\n"),
+         false,
+         {QStringLiteral("--instance"), QStringLiteral("кассационная")},
+         0,
+         nullptr,
+         with(100000 * kRub)},
+        {"instance 1 on the command line is the first",
+         QStringLiteral("Цена иска\n100000\n"),
+         false,
+         {QStringLiteral("--instance"), QStringLiteral("1")},
+         0,
+         "Инстанция — нет столбца, взято: первая",
+         with(100000 * kRub)},
+        {"our own columns filled in place",
+         QStringLiteral("Цена иска;Госпошлина;К уплате, руб.;Основание;Ошибка\n100000;1;1;x;\n"),
+         false,
+         {},
+         0,
+         nullptr,
+         with(100000 * kRub),
+         1,
+         QStringLiteral("дела.csv"),
+         nullptr,
+         "дела (госпошлина).csv",
+         "Цена иска;Госпошлина;К уплате, руб.;Основание;Ошибка\n100000;4000,00;4000;"},
+        {"the result open in Excel",
+         QStringLiteral("Цена иска\n100000\n"),
+         false,
+         {QStringLiteral("-o"), QStringLiteral("итог.csv")},
+         2,
+         "открыт в другой программе",
+         std::nullopt,
+         -1,
+         QStringLiteral("дела.csv"),
+         "~$итог.csv",
+         nullptr},
+        {"the result open in LibreOffice",
+         QStringLiteral("Цена иска\n100000\n"),
+         false,
+         {QStringLiteral("-o"), QStringLiteral("итог.csv")},
+         2,
+         "открыт в другой программе",
+         std::nullopt,
+         -1,
+         QStringLiteral("дела.csv"),
+         ".~lock.итог.csv#",
+         nullptr},
+        {"a file under the default name",
+         QStringLiteral("Цена иска\n100000\n"),
+         false,
+         {},
+         0,
+         nullptr,
+         with(100000 * kRub),
+         1,
+         QStringLiteral("дела.csv"),
+         "дела (госпошлина).csv",
+         "дела (госпошлина 2).csv"},
+        {"a long Cyrillic name",
+         QStringLiteral("Цена иска\n100000\n"),
+         false,
+         {},
+         0,
+         nullptr,
+         with(100000 * kRub),
+         1,
+         longName + QStringLiteral(".csv"),
+         nullptr,
+         nullptr},
+        {"a sign Windows-1251 lacks",
+         QStringLiteral("Цена иска;Судебный приказ\r\n100000;может быть\r\n"),
+         true,
+         {},
+         1,
+         nullptr,
+         std::nullopt,
+         1,
+         QStringLiteral("дела.csv"),
+         nullptr,
+         "дела (госпошлина).csv",
+         "+/-, ИСТИНА/ЛОЖЬ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(c.fileName);
+        const QByteArray input =
+            c.cp1251 ? cases::Encode(c.text, cases::TextEncoding::Windows1251) : c.text.toUtf8();
+        ASSERT_TRUE(WriteBytes(in, input));
+        if (c.existing != nullptr) {
+            ASSERT_TRUE(WriteBytes(dir.filePath(QString::fromUtf8(c.existing)), "чужой файл"));
+        }
+        const QStringList before = FilesIn(dir.path());
+        const BatchRun run = RunBatch(QStringList{c.fileName} + c.args, dir.path());
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out.toStdString() << run.err.toStdString();
+        if (c.says != nullptr) {
+            EXPECT_TRUE((c.exitCode == 2 ? run.err : run.out).contains(QString::fromUtf8(c.says)))
+                << run.out.toStdString() << run.err.toStdString();
+        }
+        if (c.totalDuty) {
+            EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")),
+                      cases::KopecksText(*c.totalDuty));
+        }
+        if (c.rows >= 0) {
+            EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Строк с делами")), QString::number(c.rows));
+        }
+        EXPECT_EQ(ReadBytes(in), input);
+        if (c.existing != nullptr) {
+            EXPECT_EQ(ReadBytes(dir.filePath(QString::fromUtf8(c.existing))), QByteArray("чужой файл"));
+        }
+        if (c.exitCode == 2) {
+            EXPECT_EQ(FilesIn(dir.path()), before);
+            continue;
+        }
+        EXPECT_EQ(FilesIn(dir.path()).size(), before.size() + 1);
+        if (c.written == nullptr) continue;
+        const QByteArray written = ReadBytes(dir.filePath(QString::fromUtf8(c.written)));
+        ASSERT_FALSE(written.isEmpty());
+        if (c.writtenHas != nullptr) {
+            QString text = c.cp1251 ? QString() : QString::fromUtf8(written);
+            if (c.cp1251) {
+                ASSERT_TRUE(cases::Decode(written, cases::TextEncoding::Windows1251, text));
+            }
+            text.remove(u'\r');
+            EXPECT_TRUE(text.contains(QString::fromUtf8(c.writtenHas))) << text.toStdString();
+        }
+    }
 }
 
 } // namespace

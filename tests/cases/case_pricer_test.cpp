@@ -74,6 +74,27 @@ TEST(CaseColumns, TitlesAreFoundWhateverTheirCaseAndBlanks) {
         {"Защита прав потребителЕЙ", Column::Consumer},
         {"Дата подачи", Column::FilingDate},
         {"ДАТА  ПОДАЧИ", Column::FilingDate},
+        // As offices title them: other words, punctuation, a trailing parenthesis or unit.
+        {"Сумма долга", Column::Claim},
+        {"Сумма задолженности, руб.", Column::Claim},
+        {"Сумма к взысканию (руб.)", Column::Claim},
+        {"Вид суда", Column::Court},
+        {"Тип суда", Column::Court},
+        {"Подсудность", Column::Court},
+        {"Тип истца", Column::Payer},
+        {"Категория истца", Column::Payer},
+        {"Вид плательщика", Column::Payer},
+        {"Судебный приказ (да/нет)", Column::CourtOrder},
+        {"Приказ", Column::CourtOrder},
+        {"Приказное производство", Column::CourtOrder},
+        {"ЗПП", Column::Consumer},
+        {"Потребитель", Column::Consumer},
+        {"Дата подачи иска", Column::FilingDate},
+        {"Дата подачи заявления", Column::FilingDate},
+        {"Дата обращения в суд", Column::FilingDate},
+        {"Дата подачи:", Column::FilingDate},
+        {"Наш суд", std::nullopt},
+        {"Истец", std::nullopt},
         {"Цена", std::nullopt},
         {"Госпошлина", std::nullopt},
         {"Суд общей юрисдикции", std::nullopt},
@@ -105,7 +126,8 @@ TEST(CaseColumns, AHeaderWithoutAClaimOrWithOneColumnTwiceIsRefused) {
 
 // Each spelling against options that say the opposite, so that the cell is what decided.
 TEST(CaseValues, EverySpellingOfEveryColumn) {
-    const Money claim = 2000000 * kRub;
+    // Within the court order's limit, so that the order is one.
+    const Money claim = 400000 * kRub;
     const TDutyParams general =
         Params(Court::General, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 0);
     const TDutyParams arbitration =
@@ -170,10 +192,52 @@ TEST(CaseValues, EverySpellingOfEveryColumn) {
         {"Дата подачи", "1.3.2025", previous, general},
         {"Дата подачи", "08.09.2024", general, previous},
         {"Дата подачи", "29.01.2010", general, previous},
+        // As offices write them.
+        {"Суд", "мировой судья", arbitration, general},
+        {"Суд", "Районный суд", arbitration, general},
+        {"Суд", "Пресненский районный суд г. Москвы", arbitration, general},
+        {"Суд", "Московский городской суд", arbitration, general},
+        {"Суд", "Судебный участок № 5", arbitration, general},
+        {"Суд", "Арбитражный суд города Москвы", general, arbitration},
+        {"Суд", "Арбитражный суд Московского округа", general, arbitration},
+        {"Суд", "АС г. Москвы", general, arbitration},
+        {"Инстанция", "2", general, appeal},
+        {"Инстанция", "3", general,
+         Params(Court::General, Instance::Cassation, Payer::LegalEntity, 0, 0, Regime::Current, 0)},
+        {"Инстанция", "appeal", general, appeal},
+        {"Инстанция", "ВС РФ", general,
+         Params(Court::General, Instance::SupremeCourt, Payer::LegalEntity, 0, 0, Regime::Current, 0)},
+        {"Плательщик", "ФЛ", appeal, appealIndividual},
+        {"Плательщик", "физ. лицо", appeal, appealIndividual},
+        {"Плательщик", "гражданин", appeal, appealIndividual},
+        {"Плательщик", "ИП", appeal, appealIndividual},
+        {"Плательщик", "ЮЛ", appealIndividual, appeal},
+        {"Плательщик", "юр. лицо", appealIndividual, appeal},
+        {"Плательщик", "организация", appealIndividual, appeal},
+        {"Судебный приказ", "ИСТИНА", general, withOrder},
+        {"Судебный приказ", "TRUE", general, withOrder},
+        {"Судебный приказ", "д", general, withOrder},
+        {"Судебный приказ", "x", general, withOrder},
+        {"Судебный приказ", "\u2713", general, withOrder},
+        {"Судебный приказ", "ЛОЖЬ", withOrder, general},
+        {"Судебный приказ", "FALSE", withOrder, general},
+        {"Судебный приказ", "н", withOrder, general},
+        {"Судебный приказ", " ", withOrder, general},
+        {"Дата подачи", "15.03.25", previous, general},
+        {"Дата подачи", "08.09.24", general, previous},
+        {"Дата подачи", "2025-03-15", previous, general},
+        {"Дата подачи", "2024-9-8", general, previous},
+        {"Дата подачи", "15.03.2025 г.", previous, general},
+        {"Дата подачи", "15.03.2025г", previous, general},
+        {"Дата подачи", "15.03.2025 года", previous, general},
+        {"Дата подачи", "15.03.2025 10:30", previous, general},
+        {"Дата подачи", "15.03.2025 10:30:15", previous, general},
+        {"Дата подачи", "2025-03-15T10:30:00", previous, general},
+        {"Дата подачи", "08.09.2024 23:59", general, previous},
     };
     for (const Case& c : cases) {
         const cases::CasePricer pricer(TextRow({"Цена иска", c.title}), c.options);
-        const cases::RowResult r = pricer.Price(TextRow({"2000000", c.value}));
+        const cases::RowResult r = pricer.Price(TextRow({"400000", c.value}));
         TDutyParams meant = c.meant;
         meant.Claim = claim;
         TDutyParams options = c.options;
@@ -197,7 +261,6 @@ TEST(CaseValues, ClaimsAsPeopleWriteThem) {
         {"150 000,50", 1500005000},
         {"150\u00A0000 руб.", 150000 * kRub},
         {"1 500 000,00 \u20BD", 1500000 * kRub},
-        {"0", 0},
     };
     const cases::CasePricer pricer(TextRow({"Цена иска"}), TDutyParams{});
     for (const Case& c : cases) {
@@ -252,18 +315,21 @@ TEST(CaseValues, UnreadableCellsAreRowErrorsNeverDefaults) {
         const char* quoted; // what the message must contain
     };
     const Case cases[] = {
-        {"Суд", "районный", "«районный»"},
-        {"Суд", "", "Суд"},
-        {"Инстанция", "2", "«2»"},
+        {"Суд", "налоговый", "«налоговый»"},
+        {"Суд", "ВС", "«ВС»"},
+        {"Инстанция", "4", "«4»"},
+        {"Инстанция", "0", "«0»"},
         {"Инстанция", "надзорная", "«надзорная»"},
-        {"Плательщик", "ИП", "«ИП»"},
+        {"Плательщик", "самозанятый", "«самозанятый»"},
         {"Судебный приказ", "может быть", "«может быть»"},
         {"Защита прав потребителей", "да, наверное", "«да, наверное»"},
-        {"Дата подачи", "2024-10-10", "«2024-10-10»"},
+        {"Дата подачи", "10/10/2024", "«10/10/2024»"},
         {"Дата подачи", "31.02.2024", "«31.02.2024»"},
+        {"Дата подачи", "15.03.2025 завтра", "«15.03.2025 завтра»"},
+        {"Дата подачи", "15.03.202", "«15.03.202»"},
         {"Дата подачи", "28.01.2010", "28.01.2010"},
         {"Дата подачи", "01.01.2005", "01.01.2005"},
-        {"Дата подачи", "", "Дата подачи"},
+        {"Дата подачи", "28.01.10", "28.01.2010"},
     };
     for (const Case& c : cases) {
         const cases::CasePricer pricer(TextRow({"Цена иска", c.title}), TDutyParams{});
@@ -283,6 +349,12 @@ TEST(CaseValues, UnreadableCellsAreRowErrorsNeverDefaults) {
         {Text(QStringLiteral("-5000")), "«-5000»"},
         {Text(QStringLiteral("=A1*2")), "«=A1*2»"},
         {Text(QString()), "не указана"},
+        {Text(QStringLiteral("   ")), "не указана"},
+        {Text(QStringLiteral("0")), "равна нулю: «0»"},
+        {Text(QStringLiteral("0,00 \u20BD")), "равна нулю"},
+        {Typed(Cell::Type::Number, QStringLiteral("0")), "равна нулю"},
+        // Outside a Windows-1251 file a "?" is no ruble sign.
+        {Text(QStringLiteral("875 791,45 ?")), "«875 791,45 ?»"},
         {Typed(Cell::Type::Number, QStringLiteral("1e300")), "«1e300»"},
         {DateCell(QDate(2024, 1, 1)), "«01.01.2024»"},
         {Typed(Cell::Type::Boolean, QStringLiteral("1")), "«1»"},
@@ -417,6 +489,201 @@ TEST(CaseValues, ARowOfEmptyCellsHoldsNoCase) {
     EXPECT_FALSE(r.duty);
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_TRUE(r.basis.isEmpty());
+}
+
+// An empty (or blank) cell of a court, instance, payer or date column takes the run's option, as
+// a missing column does, and the column report counts the rows that did.
+TEST(CaseValues, EmptyCellsTakeTheRunsOptionsAndAreCounted) {
+    const TDutyParams options =
+        Params(Court::Arbitration, Instance::Appeal, Payer::Individual, 0, 0, Regime::Previous, 0);
+    const cases::CasePricer pricer(
+        TextRow({"Цена иска", "Вид суда", "Инстанция", "Тип истца", "Дата подачи иска"}), options);
+    struct Case {
+        std::initializer_list<const char*> cells;
+        TDutyParams meant; // claim added below
+    };
+    const Case rows[] = {
+        {{"100000", "", "", "", ""}, options},
+        {{"100000", " ", "\u00A0", "  ", " "}, options},
+        {{"100000", "СОЮ", "", "", ""},
+         Params(Court::General, Instance::Appeal, Payer::Individual, 0, 0, Regime::Previous, 0)},
+        {{"100000", "", "первая", "ЮЛ", "01.03.2025"},
+         Params(Court::Arbitration, Instance::First, Payer::LegalEntity, 0, 0, Regime::Current, 0)},
+        {{"100000"}, options}, // a short row lacks its last cells
+    };
+    for (const Case& c : rows) {
+        const cases::RowResult r = pricer.Price(TextRow(c.cells));
+        TDutyParams meant = c.meant;
+        meant.Claim = 100000 * kRub;
+        ASSERT_TRUE(r.duty) << r.error.toStdString();
+        EXPECT_EQ(*r.duty, tariff::CalcStateDuty(meant));
+    }
+    const std::vector<cases::ColumnSource> sources = pricer.Sources();
+    ASSERT_EQ(sources.size(), cases::kColumnCount);
+    struct Source {
+        Column column;
+        const char* title;
+        const char* option;
+        qint64 empty;
+    };
+    const Source expected[] = {
+        {Column::Claim, "Цена иска", "", 0},
+        {Column::Court, "Вид суда", "арбитражный", 4},
+        {Column::Instance, "Инстанция", "апелляционная", 4},
+        {Column::Payer, "Тип истца", "физическое лицо", 4},
+        {Column::CourtOrder, "", "нет", 0},
+        {Column::Consumer, "", "нет", 0},
+        {Column::FilingDate, "Дата подачи иска", "размеры до 09.09.2024", 4},
+    };
+    for (const Source& e : expected) {
+        const cases::ColumnSource& s = sources[static_cast<std::size_t>(e.column)];
+        EXPECT_EQ(s.title, QString::fromUtf8(e.title)) << e.title;
+        EXPECT_EQ(s.option, QString::fromUtf8(e.option)) << e.title;
+        EXPECT_EQ(s.emptyTaken, e.empty) << e.title;
+    }
+}
+
+// A court order is for 500 000 rubles at most (ГПК РФ ч. 1 ст. 121, АПК РФ п. 1 ст. 229.2): a row
+// marked so above it is priced as the claim it must be, and says why.
+TEST(CaseValues, ACourtOrderOverTheLimitIsPricedAsAClaim) {
+    struct Case {
+        const char* claim;
+        Money raw;
+        bool over;
+    };
+    const Case claims[] = {
+        {"500000,00", 5000000000, false}, {"500 000,01", 5000000100, true}, {"750000", 7500000000, true},
+        {"750000,01", 7500000100, true},  {"499999,99", 4999999900, false},
+    };
+    for (const Court court : {Court::General, Court::Arbitration}) {
+        for (const bool byOption : {false, true}) {
+            TDutyParams options;
+            options.Court = court;
+            options.CourtOrder = byOption ? 1 : 0;
+            const cases::CasePricer pricer(
+                byOption ? TextRow({"Цена иска"}) : TextRow({"Цена иска", "Приказ"}), options);
+            for (const Case& c : claims) {
+                SCOPED_TRACE(std::string(c.claim) + (court == Court::Arbitration ? " АС" : " СОЮ") +
+                             (byOption ? " option" : " column"));
+                const cases::RowResult r =
+                    byOption ? pricer.Price(TextRow({c.claim})) : pricer.Price(TextRow({c.claim, "да"}));
+                TDutyParams meant = Params(court, Instance::First, Payer::LegalEntity, c.over ? 0 : 1, 0,
+                                           Regime::Current, c.raw);
+                ASSERT_TRUE(r.duty) << r.error.toStdString();
+                EXPECT_EQ(*r.duty, tariff::CalcStateDuty(meant));
+                EXPECT_EQ(*r.toPay, tariff::WholeRublesToPay(tariff::CalcStateDutyBeforeRounding(meant)));
+                EXPECT_EQ(r.courtOrderOverLimit, c.over);
+                const QString why = court == Court::Arbitration ? QStringLiteral("п. 1 ст. 229.2 АПК РФ")
+                                                                : QStringLiteral("ч. 1 ст. 121 ГПК РФ");
+                EXPECT_EQ(r.basis.startsWith(
+                              QStringLiteral("судебный приказ невозможен: сумма свыше 500 000 руб., ") + why +
+                              QStringLiteral(" — госпошлина как за исковое заявление; ")),
+                          c.over)
+                    << r.basis.toStdString();
+            }
+        }
+    }
+}
+
+TEST(CaseColumns, ColumnsTheUserNamesAndTitlesThatLookLikeOurs) {
+    const Row header = TextRow({"Должник", "Наш суд", "Сумма", "Приказ по делу", "Суд"});
+    // Named, they are read; the column "Суд" that a rule finds gives way to the named one.
+    const cases::CasePricer named(header, TDutyParams{},
+                                  {{Column::Court, QStringLiteral("наш  СУД")},
+                                   {Column::Claim, QStringLiteral("Сумма")},
+                                   {Column::CourtOrder, QStringLiteral("Приказ по делу")}});
+    const cases::RowResult r = named.Price(TextRow({"Иванов", "АС", "300000", "да", "СОЮ"}));
+    ASSERT_TRUE(r.duty) << r.error.toStdString();
+    EXPECT_EQ(*r.duty, tariff::CalcStateDuty(Params(Court::Arbitration, Instance::First, Payer::LegalEntity,
+                                                    1, 0, Regime::Current, 300000 * kRub)));
+    const std::vector<cases::ColumnSource> sources = named.Sources();
+    EXPECT_TRUE(sources[static_cast<std::size_t>(Column::Court)].named);
+    EXPECT_EQ(sources[static_cast<std::size_t>(Column::Court)].title, QStringLiteral("Наш суд"));
+
+    // Not named, a title that seems to mean a parameter the table lacks is reported beside it.
+    const cases::CasePricer found(TextRow({"Цена иска", "Наш суд", "Приказ по делу"}), TDutyParams{});
+    const std::vector<cases::ColumnSource> s = found.Sources();
+    EXPECT_TRUE(s[static_cast<std::size_t>(Column::Court)].title.isEmpty());
+    EXPECT_EQ(s[static_cast<std::size_t>(Column::Court)].lookalikes, QStringList{QStringLiteral("Наш суд")});
+    EXPECT_EQ(s[static_cast<std::size_t>(Column::CourtOrder)].lookalikes,
+              QStringList{QStringLiteral("Приказ по делу")});
+
+    // A named column the header lacks, and two columns of one parameter, are refused by name.
+    const auto message = [](const Row& h, const cases::NamedColumns& n) {
+        try {
+            const cases::CasePricer p(h, TDutyParams{}, n);
+        } catch (const cases::CaseFileError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    EXPECT_TRUE(
+        message(header, {{Column::Court, QStringLiteral("Их суд")}}).contains(QStringLiteral("«Их суд»")));
+    const QString twice = message(TextRow({"Цена иска", "Вид суда", "Подсудность"}), {});
+    EXPECT_TRUE(twice.contains(QStringLiteral("«Вид суда»")) &&
+                twice.contains(QStringLiteral("«Подсудность»")))
+        << twice.toStdString();
+    // Our own four columns are never read as parameters, whatever their titles.
+    const cases::CasePricer ours(
+        TextRow({"Цена иска", "Госпошлина", "К уплате, руб.", "Основание", "Ошибка"}), TDutyParams{});
+    EXPECT_TRUE(ours.Price(TextRow({"100000", "x", "y", "z", "w"})).duty);
+}
+
+TEST(CaseRows, BlankRowsTotalsAndHeaders) {
+    struct Case {
+        std::initializer_list<const char*> cells;
+        bool holds;
+        bool totals;
+        bool header;
+    };
+    const Case rows[] = {
+        {{"", ""}, false, false, false},
+        {{" ", "\u00A0", "\t"}, false, false, false},
+        {{"Итого", "300000"}, true, true, false},
+        {{"ИТОГО:", "300000"}, true, true, false},
+        {{"", "Итого по реестру", "300000"}, true, true, false},
+        {{"Всего: 12 дел"}, true, true, false},
+        {{"Итог"}, true, true, false},
+        {{"Итогов И. И.", "300000"}, true, false, false},
+        {{"Всеволодов", "300000"}, true, false, false},
+        {{"1", "Итого"}, true, false, false},
+        {{"Реестр исковых заявлений за март"}, true, false, false},
+        {{"Должник", "Сумма долга, руб."}, true, false, true},
+        {{"Цена иска (руб.)"}, true, false, true},
+    };
+    for (const Case& c : rows) {
+        const Row row = TextRow(c.cells);
+        const std::string name = (row.empty() ? QString() : row.back().text).toStdString();
+        EXPECT_EQ(cases::HoldsAnything(row), c.holds) << name;
+        EXPECT_EQ(cases::IsTotalsRow(row), c.totals) << name;
+        EXPECT_EQ(cases::IsHeader(row), c.header) << name;
+    }
+}
+
+// A Windows-1251 file holds the ruble sign of "875 791,45 ₽" as "?": there, and only there, a lone
+// "?" beside the amount is the sign.
+TEST(CaseValues, TheRubleSignALostEncodingTurnedIntoAQuestionMark) {
+    cases::CasePricer pricer(TextRow({"Цена иска"}), TDutyParams{});
+    pricer.SetQuestionMarkIsRubleSign(true);
+    struct Case {
+        const char* text;
+        std::optional<Money> claim;
+    };
+    const Case cases[] = {
+        {"875 791,45 ?", 8757914500},   {"875791,45?", 8757914500},     {"? 875 791,45", 8757914500},
+        {"875 ? 791,45", std::nullopt}, {"?875 791,45?", std::nullopt}, {"?", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const cases::RowResult r = pricer.Price(TextRow({c.text}));
+        if (!c.claim) {
+            EXPECT_FALSE(r.duty) << c.text;
+            continue;
+        }
+        TDutyParams p;
+        p.Claim = *c.claim;
+        ASSERT_TRUE(r.duty) << c.text << ": " << r.error.toStdString();
+        EXPECT_EQ(*r.duty, tariff::CalcStateDuty(p)) << c.text;
+    }
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -47,7 +49,10 @@ TEST(TextEncoding, Windows1251BothWays) {
     QString back;
     ASSERT_TRUE(cases::Decode(bytes, TextEncoding::Windows1251, back));
     EXPECT_EQ(back, text);
-    EXPECT_EQ(Cp1251(QStringLiteral("₽")), QByteArray("?")); // not in the code page
+    // Not in the code page: written as their plain equivalents, never as a "?".
+    EXPECT_EQ(Cp1251(QStringLiteral("5 ₽")), Cp1251(QStringLiteral("5 руб.")));
+    EXPECT_EQ(Cp1251(QStringLiteral("+/\u2212")), QByteArray("+/-"));
+    EXPECT_EQ(Cp1251(QStringLiteral("\U0001F600")), QByteArray("??"));
 }
 
 TEST(TextEncoding, RecognisedFromTheBytes) {
@@ -174,9 +179,22 @@ TEST(CsvWriterField, OurTextsStayText) {
     const Case cases[] = {
         {"=СУММ(A1:A3)", "'=СУММ(A1:A3)"},
         {"+7 999", "'+7 999"},
-        {"-5", "'-5"},
-        {"\u22125", "'\u22125"},
+        // A number, and a sign alone (a flag), go as they are; a sign before anything else would
+        // make a formula.
+        {"-5", "-5"},
+        {"\u22125", "\u22125"},
+        {"-5000", "-5000"},
+        {"-5000,5", "-5000,5"},
+        {"+1.5E+3", "+1.5E+3"},
+        {"+", "+"},
+        {"-", "-"},
+        {"-Минусов", "'-Минусов"},
+        {"+7 (900) 123-45-67", "'+7 (900) 123-45-67"},
+        {"-5 000", "'-5 000"},
+        {"-5E", "'-5E"},
+        {"-,", "'-,"},
         {"@A1", "'@A1"},
+        {"\t=1", "'\t=1"},
         {"a;b", "\"a;b\""},
         {"он \"сказал\"", "\"он \"\"сказал\"\"\""},
         {"=a;b", "\"'=a;b\""},
@@ -321,6 +339,115 @@ TEST(CaseFileNames, TheDefaultOutputStandsBesideTheInput) {
               QStringLiteral("/d/Дела за май (госпошлина).csv"));
     EXPECT_EQ(cases::DefaultOutputPath(QStringLiteral("/d/a.b.csv")),
               QStringLiteral("/d/a.b (госпошлина).csv"));
+}
+
+// The default never writes over a file: the next free name is taken.
+TEST_F(CsvFileTest, TheDefaultNameTakesTheNextFreeOne) {
+    const QString in = Write(QStringLiteral("май.csv"), "Цена иска\n1000\n");
+    for (int n = 1; n <= 3; ++n) {
+        const QString out = cases::DefaultOutputPath(in);
+        EXPECT_EQ(QFileInfo(out).fileName(), n == 1 ? QStringLiteral("май (госпошлина).csv")
+                                                    : QStringLiteral("май (госпошлина %1).csv").arg(n));
+        cases::PriceFile(in, out, tariff::TDutyParams{});
+    }
+    EXPECT_EQ(Files().size(), 4);
+}
+
+// A name of 122 Cyrillic letters: the temporary name is short and of its own, and the default name,
+// longer than the system allows, loses letters of the input's name rather than the mark.
+TEST_F(CsvFileTest, ALongCyrillicNameWorks) {
+    const QString name = QString(118, QChar(u'д')) + QStringLiteral(".csv");
+    const QString in = Write(name, "Цена иска\n1000\n");
+    ASSERT_TRUE(QFile::exists(in));
+    const QString chosen = Path(QString(118, QChar(u'р')) + QStringLiteral(".csv"));
+    EXPECT_EQ(cases::PriceFile(in, chosen, tariff::TDutyParams{}).priced, 1);
+#ifndef _WIN32
+    // Under Wine the names lie on this system's file system, whose bound in bytes a Windows name
+    // in letters does not meet; Windows itself counts letters.
+    const QString out = cases::DefaultOutputPath(in);
+    EXPECT_TRUE(QFileInfo(out).fileName().endsWith(QStringLiteral(" (госпошлина).csv")));
+    EXPECT_EQ(cases::PriceFile(in, out, tariff::TDutyParams{}).priced, 1);
+    EXPECT_EQ(Files().size(), 3);
+#endif
+}
+
+// A target a spreadsheet holds open is refused before anything is written; the message is Russian
+// and names the file.
+TEST_F(CsvFileTest, ATargetOpenInASpreadsheetIsRefused) {
+    const QString in = Write(QStringLiteral("in.csv"), "Цена иска\n1000\n");
+    const char* locks[] = {"~$итог.csv", ".~lock.итог.csv#", "~$ог.csv"};
+    for (const char* lock : locks) {
+        SCOPED_TRACE(lock);
+        const QString out = Write(QStringLiteral("итог.csv"), "старое");
+        const QString lockPath = Write(QString::fromUtf8(lock), "owner");
+        try {
+            cases::PriceFile(in, out, tariff::TDutyParams{});
+            ADD_FAILURE() << "written over a file open elsewhere";
+        } catch (const cases::CaseFileError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("открыт в другой программе")))
+                << e.Message().toStdString();
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("итог.csv")));
+        }
+        EXPECT_EQ(ReadBytes(out), QByteArray("старое"));
+        QFile::remove(lockPath);
+        EXPECT_EQ(Files().size(), 2);
+    }
+}
+
+// A folder that cannot be written to: the reason in Russian, with the file's name.
+TEST_F(CsvFileTest, SystemErrorsAreToldInRussian) {
+    const QString in = Write(QStringLiteral("in.csv"), "Цена иска\n1000\n");
+    for (const QString& out :
+         {Path(QStringLiteral("нет такой папки/итог.csv")), QStringLiteral("/proc/итог.csv")}) {
+        try {
+            cases::PriceFile(in, out, tariff::TDutyParams{});
+            ADD_FAILURE() << out.toStdString();
+        } catch (const cases::CaseFileError& e) {
+            EXPECT_TRUE(e.Message().contains(QStringLiteral("итог.csv"))) << e.Message().toStdString();
+            // Outside the quoted names, not a word of the system's English.
+            QString words = e.Message();
+            words.remove(QRegularExpression(QStringLiteral("«[^»]*»")));
+            EXPECT_FALSE(words.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+                << e.Message().toStdString();
+        }
+    }
+}
+
+// Our own output priced again: the apostrophes that kept texts from passing for formulas are not
+// read as part of the cells, and our four columns are filled in place, not added once more.
+TEST_F(CsvFileTest, OurOwnOutputPricedAgainReadsTheSameCases) {
+    const QString in =
+        Write(QStringLiteral("in.csv"),
+              "Должник;Цена иска;Судебный приказ;Госпошлина;К уплате, руб.;Основание;Ошибка;Заметка\r\n"
+              "'-Минусов;'+100000;'+;1;2;3;4;после\r\n"
+              "'=Иванов;250000;'-;;;;;\r\n"
+              "Итого;350000\r\n");
+    const QString out = Path(QStringLiteral("out.csv"));
+    const cases::Summary first = cases::PriceFile(in, out, tariff::TDutyParams{});
+    EXPECT_EQ(first.rows, 2);
+    EXPECT_EQ(first.priced, 2);
+    tariff::TDutyParams order;
+    order.CourtOrder = 1;
+    order.Claim = 100000 * tariff::kCountsPerRuble;
+    tariff::TDutyParams claim;
+    claim.Claim = 250000 * tariff::kCountsPerRuble;
+    EXPECT_EQ(first.totalDuty, tariff::CalcStateDuty(order) + tariff::CalcStateDuty(claim));
+    const QList<QByteArray> lines = ReadBytes(out).split('\n');
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(
+        lines[0],
+        QByteArray("Должник;Цена иска;Судебный приказ;Госпошлина;К уплате, руб.;Основание;Ошибка;Заметка\r"));
+    EXPECT_TRUE(lines[1].startsWith("'-Минусов;'+100000;'+;" +
+                                    cases::KopecksText(tariff::CalcStateDuty(order)).toUtf8()))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].endsWith(";после\r")) << lines[1].toStdString();
+    EXPECT_EQ(lines[3], QByteArray("Итого;350000\r"));
+
+    const QString again = Path(QStringLiteral("again.csv"));
+    const cases::Summary second = cases::PriceFile(out, again, tariff::TDutyParams{});
+    EXPECT_EQ(second.priced, first.priced);
+    EXPECT_EQ(second.totalDuty, first.totalDuty);
+    EXPECT_EQ(ReadBytes(again), ReadBytes(out));
 }
 
 } // namespace

@@ -43,14 +43,16 @@ std::vector<SheetRow> ReadFods(const QString& path) {
             if (xml.name() == u"table-row") rows.emplace_back();
             if ((xml.name() == u"table-cell" || xml.name() == u"covered-table-cell") && !rows.empty()) {
                 const auto attributes = xml.attributes();
-                const int repeat = qMin(attributes.value(QStringLiteral("table:number-columns-repeated")).toInt(), 64);
+                const int repeat =
+                    qMin(attributes.value(QStringLiteral("table:number-columns-repeated")).toInt(), 64);
                 SheetCell c;
                 c.number = attributes.value(QStringLiteral("office:value-type")) == u"float";
                 c.value = attributes.value(QStringLiteral("office:value")).toString();
                 for (int i = 0; i < qMax(repeat, 1); ++i) rows.back().push_back(c);
                 cell = &rows.back().back();
             }
-            if (xml.name() == u"p" && cell != nullptr) cell->text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (xml.name() == u"p" && cell != nullptr)
+                cell->text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
         } else if (xml.isEndElement() && xml.name() == u"table-cell") {
             cell = nullptr;
         }
@@ -61,7 +63,8 @@ std::vector<SheetRow> ReadFods(const QString& path) {
 TEST(LibreOffice, ReadsTheDutyAndTheSumToPayAsNumbersThatAddUpToOurTotals) {
     const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
     if (soffice.isEmpty())
-        GTEST_SKIP() << "LibreOffice (soffice) is not installed here; ./test installs Debian's libreoffice-calc";
+        GTEST_SKIP()
+            << "LibreOffice (soffice) is not installed here; ./test installs Debian's libreoffice-calc";
 
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("cases.csv"));
@@ -77,8 +80,8 @@ TEST(LibreOffice, ReadsTheDutyAndTheSumToPayAsNumbersThatAddUpToOurTotals) {
     process.start(soffice, {QStringLiteral("-env:UserInstallation=") +
                                 QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
                             QStringLiteral("--headless"), QStringLiteral("--infilter=CSV:59,34,34,1,,1049"),
-                            QStringLiteral("--convert-to"), QStringLiteral("fods"), QStringLiteral("--outdir"),
-                            dir.filePath(QStringLiteral("converted")), out});
+                            QStringLiteral("--convert-to"), QStringLiteral("fods"),
+                            QStringLiteral("--outdir"), dir.filePath(QStringLiteral("converted")), out});
     ASSERT_TRUE(process.waitForFinished(300000)) << "LibreOffice did not finish";
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
     const std::vector<SheetRow> sheet = ReadFods(dir.filePath(QStringLiteral("converted/priced.fods")));
@@ -113,7 +116,8 @@ TEST(LibreOffice, ReadsTheDutyAndTheSumToPayAsNumbersThatAddUpToOurTotals) {
         ASSERT_TRUE(at(dutyColumn).number) << "row " << r << ": " << at(dutyColumn).text.toStdString();
         ASSERT_TRUE(at(toPayColumn).number) << "row " << r << ": " << at(toPayColumn).text.toStdString();
         const std::optional<tariff::Money> d = tariff::ReadMoney(at(dutyColumn).value.toStdU16String(), u'.');
-        const std::optional<tariff::Money> p = tariff::ReadMoney(at(toPayColumn).value.toStdU16String(), u'.');
+        const std::optional<tariff::Money> p =
+            tariff::ReadMoney(at(toPayColumn).value.toStdU16String(), u'.');
         ASSERT_TRUE(d && p);
         EXPECT_EQ(cases::KopecksText(*d), written);
         duty += *d;

@@ -1,16 +1,22 @@
 // "Файл → Рассчитать файл…" as a user meets it: the open dialog, the progress window with its
 // "Отмена", the save dialog with the default name, the report and its "Открыть папку".
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
 
 #include "cases/csv_reader.h"
 #include "cases/table_files.h"
@@ -186,6 +192,157 @@ TEST_F(FilePricingTest, AFileThatCannotBeReadIsExplained) {
     EXPECT_EQ(window->findChild<QFileDialog*>(QStringLiteral("BatchSaveDialog")), nullptr);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("список.csv")});
     box->accept();
+}
+
+// A table dropped on the window, even on a field, is priced as one chosen with Ctrl+O; the field
+// does not take its name as text.
+TEST_F(FilePricingTest, ATableDroppedOnTheWindowIsPriced) {
+    const QString in =
+        WriteFile(QStringLiteral("дела.csv"), QStringLiteral("Цена иска\r\n250000\r\n").toUtf8());
+    retype("P1_Claim_Edit", QStringLiteral("100000"));
+    QWidget* field = find("P1_Claim_Edit");
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(in)});
+    mime.setText(in);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(field, &drop);
+    EXPECT_EQ(text("P1_Claim_Edit"), QStringLiteral("100000"));
+
+    auto* save = Await<QFileDialog>("BatchSaveDialog");
+    ASSERT_NE(save, nullptr);
+    ChooseInDialog(save, dir_.filePath(QStringLiteral("итог.csv")));
+    auto* report = Await<QMessageBox>("BatchReport");
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->text().contains(QStringLiteral("Рассчитано: 1"))) << report->text().toStdString();
+    report->accept();
+
+    // Anything else dragged over the window is left to the fields as before.
+    QMimeData other;
+    other.setUrls({QUrl::fromLocalFile(dir_.filePath(QStringLiteral("фото.png")))});
+    QDragEnterEvent notATable(QPoint(5, 5), Qt::CopyAction, &other, Qt::LeftButton, Qt::NoModifier);
+    notATable.ignore();
+    QApplication::sendEvent(window.get(), &notATable);
+    EXPECT_FALSE(notATable.isAccepted());
+}
+
+// The input's own name typed in the save dialog: the refusal is said and the dialog comes back,
+// the priced table still waiting; a name then accepted saves it.
+TEST_F(FilePricingTest, TheInputsOwnNameBringsTheSaveDialogBack) {
+    const QByteArray input = QStringLiteral("Цена иска\r\n250000\r\n").toUtf8();
+    const QString in = WriteFile(QStringLiteral("дела.csv"), input);
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    auto* save = Await<QFileDialog>("BatchSaveDialog");
+    ASSERT_NE(save, nullptr);
+    // One entry per kind, the input's first.
+    EXPECT_EQ(save->nameFilters(),
+              (QStringList{QStringLiteral("Таблица CSV (*.csv)"), QStringLiteral("Книга Excel (*.xlsx)")}));
+    EXPECT_EQ(save->defaultSuffix(), QStringLiteral("csv"));
+    save->selectNameFilter(QStringLiteral("Книга Excel (*.xlsx)"));
+    emit save->filterSelected(QStringLiteral("Книга Excel (*.xlsx)"));
+    EXPECT_EQ(save->defaultSuffix(), QStringLiteral("xlsx"));
+    save->selectNameFilter(QStringLiteral("Таблица CSV (*.csv)"));
+    emit save->filterSelected(QStringLiteral("Таблица CSV (*.csv)"));
+    // The dialog asks first whether to replace the file that is there; the user says yes.
+    QTimer confirm;
+    QObject::connect(&confirm, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
+    });
+    confirm.start(50);
+    ChooseInDialog(save, in);
+
+    auto* refusal = Await<QMessageBox>("BatchRefusal");
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(refusal->text().contains(QStringLiteral("входной файл"))) << refusal->text().toStdString();
+    refusal->accept();
+    QFileDialog* again = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            again = window->findChild<QFileDialog*>(QStringLiteral("BatchSaveDialog"));
+            return again != nullptr && again != save && again->isVisible();
+        },
+        20000));
+    EXPECT_EQ(ReadBytes(in), input);
+    ChooseInDialog(again, dir_.filePath(QStringLiteral("итог.csv")));
+    auto* report = Await<QMessageBox>("BatchReport");
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("дела.csv"), QStringLiteral("итог.csv")}));
+    report->accept();
+}
+
+// The report names the columns taken and the first rows with errors; a folder or file the system
+// cannot open is shown by its path; its dialogs speak in the window's font.
+TEST_F(FilePricingTest, TheReportTellsTheColumnsAndTheRowsWithErrors) {
+    const QString in =
+        WriteFile(QStringLiteral("дела.csv"),
+                  QStringLiteral("Должник;Сумма долга;Вид суда\r\nИванов;250000;\r\nПетров;0;СОЮ\r\n"
+                                 "Сидоров;пять;СОЮ\r\n")
+                      .toUtf8());
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    ChooseInDialog(Await<QFileDialog>("BatchSaveDialog"), dir_.filePath(QStringLiteral("итог.csv")));
+    auto* report = Await<QMessageBox>("BatchReport");
+    ASSERT_NE(report, nullptr);
+    const QString text = report->text();
+    for (const char* line : {"Цена иска — столбец «Сумма долга»",
+                             "Суд — столбец «Вид суда»; пусто в 1 строке — взято: общей юрисдикции",
+                             "Инстанция — нет столбца, взято: первая", "Строка 3: Цена иска равна нулю: «0»",
+                             "Строка 4: Цена иска не прочитана: «пять»"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+    EXPECT_EQ(report->font(), window->font());
+
+    // No program for folders here: the folder is shown instead.
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    auto* openFolder = report->findChild<QPushButton*>(QStringLiteral("BatchOpenFolder"));
+    ASSERT_NE(openFolder, nullptr);
+    QTest::mouseClick(openFolder, Qt::LeftButton);
+    auto* notOpened = Await<QMessageBox>("BatchNotOpened");
+    if (notOpened != nullptr) {
+        EXPECT_TRUE(notOpened->text().contains(QDir::toNativeSeparators(dir_.path())))
+            << notOpened->text().toStdString();
+        notOpened->accept();
+    }
+}
+
+TEST_F(FilePricingTest, OpenFileOpensTheResultInItsProgram) {
+    const QString in =
+        WriteFile(QStringLiteral("дела.csv"), QStringLiteral("Цена иска\r\n250000\r\n").toUtf8());
+    FolderCatcher files;
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    const QString out = dir_.filePath(QStringLiteral("итог.csv"));
+    ChooseInDialog(Await<QFileDialog>("BatchSaveDialog"), out);
+    auto* report = Await<QMessageBox>("BatchReport");
+    ASSERT_NE(report, nullptr);
+    auto* openFile = report->findChild<QPushButton*>(QStringLiteral("BatchOpenFile"));
+    ASSERT_NE(openFile, nullptr);
+    EXPECT_EQ(openFile->text(), QStringLiteral("Открыть файл"));
+    QTest::mouseClick(openFile, Qt::LeftButton);
+    ASSERT_EQ(files.opened.size(), 1);
+    EXPECT_EQ(QFileInfo(files.opened.first().toLocalFile()).canonicalFilePath(),
+              QFileInfo(out).canonicalFilePath());
+}
+
+// The progress window: the window's font, and wide enough for its title.
+TEST_F(FilePricingTest, TheProgressWindowKeepsItsTitle) {
+    QByteArray big = "Цена иска\r\n";
+    for (int i = 0; i < 300000; ++i) big += QByteArray::number(100000 + i % 900000) + "\r\n";
+    const QString in = WriteFile(QStringLiteral("big.csv"), big);
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    auto* progress = Await<QProgressDialog>("BatchProgress");
+    ASSERT_NE(progress, nullptr);
+    EXPECT_EQ(progress->font(), window->font());
+    EXPECT_GE(
+        progress->width(),
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(progress->windowTitle()) +
+            100);
+    auto* save = Await<QFileDialog>("BatchSaveDialog");
+    if (save != nullptr) save->reject();
 }
 
 } // namespace

@@ -89,6 +89,9 @@ const QString TClaimCalculationWindow::kDefaultPdfName = QStringLiteral("Рас�
 
 TClaimCalculationWindow::TClaimCalculationWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ClaimCalculationWindow"));
+    // A window of its own takes the application's font, not its parent's: the main window's face,
+    // never a serif stand-in, for its captions and buttons.
+    if (parent != nullptr) setFont(parent->font());
     setWindowTitle(kTitle);
     setModal(false);
     setSizeGripEnabled(true);

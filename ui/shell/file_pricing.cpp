@@ -1,11 +1,16 @@
 #include "ui/shell/file_pricing.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -28,16 +33,47 @@ bool IsBook(const QString& path) {
     return QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
 }
 
+// The one local table a drag carries, or nothing.
+QString DroppedTable(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls()) return {};
+    const QList<QUrl> urls = mime->urls();
+    if (urls.size() != 1 || !urls.front().isLocalFile()) return {};
+    const QString path = urls.front().toLocalFile();
+    return cases::TableSuffixes().contains(QFileInfo(path).suffix().toLower()) ? path : QString();
+}
+
 } // namespace
 
 TFilePricing::TFilePricing(QWidget* window) : QObject(window), window_(window), folder_(QDir::homePath()) {
+    // A table dropped anywhere on the window is priced; the fields would otherwise take its name
+    // as text.
+    window_->setAcceptDrops(true);
+    qApp->installEventFilter(this);
     poll_.setInterval(100);
     connect(&poll_, &QTimer::timeout, this, [this] {
         if (progress_ != nullptr) progress_->setValue(permille_.load());
     });
 }
 
+bool TFilePricing::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget == nullptr || widget->window() != window_) return false;
+    auto* drop = static_cast<QDropEvent*>(event);
+    const QString path = DroppedTable(drop->mimeData());
+    if (path.isEmpty()) return false;
+    if (Running()) {
+        drop->ignore();
+        return true;
+    }
+    drop->acceptProposedAction();
+    if (type == QEvent::Drop) emit Dropped(path);
+    return true;
+}
+
 TFilePricing::~TFilePricing() {
+    qApp->removeEventFilter(this);
     if (worker_ != nullptr) {
         cancel_ = true;
         worker_->wait();
@@ -57,6 +93,12 @@ void TFilePricing::Start(const tariff::TDutyParams& options) {
     dialog->open();
 }
 
+void TFilePricing::Open(const tariff::TDutyParams& options, const QString& path) {
+    if (Running()) return;
+    options_ = options;
+    Chosen(path);
+}
+
 void TFilePricing::Chosen(const QString& path) {
     if (path.isEmpty() || Running()) return;
     folder_ = QFileInfo(path).absolutePath();
@@ -74,6 +116,7 @@ void TFilePricing::Chosen(const QString& path) {
     // A book of several sheets: the user says which holds the cases.
     auto* dialog = new QInputDialog(window_);
     dialog->setObjectName(QStringLiteral("BatchSheetDialog"));
+    dialog->setFont(window_->font());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(kTitle);
     dialog->setLabelText(
@@ -111,6 +154,11 @@ void TFilePricing::Run() {
                                     QStringLiteral("Отмена"), 0, 1000, window_);
     progress_->setObjectName(QStringLiteral("BatchProgress"));
     progress_->setWindowTitle(kTitle);
+    progress_->setFont(window_->font());
+    // Wide enough for its title beside the title bar's buttons: a narrow window cuts it.
+    progress_->setMinimumWidth(qMax(
+        progress_->sizeHint().width(),
+        QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(kTitle) * 3 / 2 + 160));
     progress_->setAttribute(Qt::WA_DeleteOnClose);
     // Not modal: the calculator stays usable while a long file is priced.
     progress_->setWindowModality(Qt::NonModal);
@@ -165,19 +213,37 @@ void TFilePricing::Finished() {
         Save(std::exchange(target_, QString()));
         return;
     }
-    auto* dialog =
-        new QFileDialog(window_, QStringLiteral("Сохранить результат"), QString(), cases::TableFileFilter());
+    AskWhereToSave(cases::DefaultOutputPath(input_));
+}
+
+void TFilePricing::AskWhereToSave(const QString& proposal) {
+    // One entry per kind, the table's own first: a dialog that adds its entry's ending to a name
+    // typed without one adds that one ending, never the first of several.
+    const QStringList filters = cases::TableSaveFilters(result_);
+    auto* dialog = new QFileDialog(window_, QStringLiteral("Сохранить результат"), QString(),
+                                   filters.join(QStringLiteral(";;")));
     dialog->setObjectName(QStringLiteral("BatchSaveDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QFileInfo(result_).suffix());
-    dialog->selectFile(cases::DefaultOutputPath(input_));
+    dialog->selectNameFilter(filters.front());
+    dialog->setDefaultSuffix(cases::SuffixOfFilter(filters.front()));
+    connect(dialog, &QFileDialog::filterSelected, dialog,
+            [dialog](const QString& filter) { dialog->setDefaultSuffix(cases::SuffixOfFilter(filter)); });
+    dialog->selectFile(proposal);
     connect(dialog, &QFileDialog::fileSelected, this, &TFilePricing::Save);
     connect(dialog, &QFileDialog::rejected, this, [this] { scratch_.reset(); });
     dialog->open();
 }
 
 void TFilePricing::Save(const QString& path) {
+    // The input itself, a folder, a file open in a spreadsheet: said before anything is done, and
+    // the dialog comes back, the table still waiting.
+    try {
+        cases::CheckTarget(input_, path);
+    } catch (const cases::CaseFileError& e) {
+        Refuse(e.Message(), path);
+        return;
+    }
     if (IsBook(path) != IsBook(result_)) {
         // Priced again, into the kind the name asks for, then saved.
         target_ = path;
@@ -188,28 +254,59 @@ void TFilePricing::Save(const QString& path) {
     try {
         cases::PlaceTable(result_, path, input_);
     } catch (const cases::CaseFileError& e) {
-        Fail(e.Message());
+        Refuse(e.Message(), path);
         return;
     }
     scratch_.reset();
     Report(path);
 }
 
+void TFilePricing::Refuse(const QString& message, const QString& path) {
+    auto* box = new QMessageBox(QMessageBox::Warning, kTitle, message, QMessageBox::Ok, window_);
+    box->setObjectName(QStringLiteral("BatchRefusal"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setFont(window_->font());
+    connect(box, &QMessageBox::finished, this, [this, path] { AskWhereToSave(path); });
+    box->open();
+}
+
 void TFilePricing::Report(const QString& path) {
     const QString text = QStringLiteral("Записано: %1\n\n%2")
-                             .arg(QDir::toNativeSeparators(path), cases::SummaryText(summary_, true));
+                             .arg(QDir::toNativeSeparators(path), cases::ReportText(summary_, true));
     auto* box = new QMessageBox(summary_.errors == 0 ? QMessageBox::Information : QMessageBox::Warning,
                                 kTitle, text, QMessageBox::Ok, window_);
     box->setObjectName(QStringLiteral("BatchReport"));
     box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setFont(window_->font());
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
     if (summary_.errors != 0)
         box->setInformativeText(
             QStringLiteral("Строки с ошибками не рассчитаны: причина — в столбце «Ошибка»."));
+    QPushButton* openFile = box->addButton(QStringLiteral("Открыть файл"), QMessageBox::ActionRole);
+    openFile->setObjectName(QStringLiteral("BatchOpenFile"));
     QPushButton* openFolder = box->addButton(QStringLiteral("Открыть папку"), QMessageBox::ActionRole);
     openFolder->setObjectName(QStringLiteral("BatchOpenFolder"));
-    const QString folder = QFileInfo(path).absolutePath();
+    connect(openFile, &QPushButton::clicked, this, [this, path] { OpenInSystem(path, false); });
     connect(openFolder, &QPushButton::clicked, this,
-            [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+            [this, path] { OpenInSystem(QFileInfo(path).absolutePath(), true); });
+    box->open();
+}
+
+void TFilePricing::OpenInSystem(const QString& path, bool folder) {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+    // No file manager, or no program for the file: the user is told where it is, the path
+    // selectable for a copy.
+    const QString text = folder
+                             ? QStringLiteral("Не удалось открыть папку: в системе нет программы для "
+                                              "просмотра папок.\n\nПапка: %1")
+                             : QStringLiteral("Не удалось открыть файл: в системе нет программы для файлов "
+                                              "этого вида.\n\nФайл: %1");
+    auto* box = new QMessageBox(QMessageBox::Information, kTitle, text.arg(QDir::toNativeSeparators(path)),
+                                QMessageBox::Ok, window_);
+    box->setObjectName(QStringLiteral("BatchNotOpened"));
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setFont(window_->font());
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box->open();
 }
 
@@ -217,6 +314,7 @@ void TFilePricing::Fail(const QString& message) {
     scratch_.reset();
     auto* box = new QMessageBox(QMessageBox::Warning, kTitle, message, QMessageBox::Ok, window_);
     box->setObjectName(QStringLiteral("BatchError"));
+    box->setFont(window_->font());
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->open();
 }

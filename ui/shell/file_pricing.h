@@ -29,11 +29,19 @@ public:
 
     // Asks for the file; the rest follows from the user's answers.
     void Start(const tariff::TDutyParams& options);
+    // Prices a file already chosen (dropped on the window) as one chosen in the dialog.
+    void Open(const tariff::TDutyParams& options, const QString& path);
     bool Running() const { return worker_ != nullptr; }
 
 signals:
     // A run began or ended (whatever its outcome), for the command to be offered again.
     void RunningChanged(bool running);
+    // A table was dropped on the window; whoever holds the options opens it.
+    void Dropped(const QString& path);
+
+protected:
+    // Drops of a table anywhere on the window, its fields included.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Chosen(const QString& path);
@@ -42,9 +50,15 @@ private:
     // Runs the pricing of the chosen table into `result_` off the window's thread.
     void Run();
     void Finished();
+    // The save dialog, proposing `proposal`.
+    void AskWhereToSave(const QString& proposal);
     void Save(const QString& path);
+    // A name that cannot take the table: the user is told why and asked again; the table waits.
+    void Refuse(const QString& message, const QString& path);
     void Report(const QString& path);
     void Fail(const QString& message);
+    // Opens a file or folder in the program the system uses for it, or says where it is.
+    void OpenInSystem(const QString& path, bool folder);
 
     QWidget* window_;
     QString folder_; // where the last file was chosen

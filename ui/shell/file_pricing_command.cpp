@@ -11,6 +11,9 @@ void TForm1::ConnectFilePricing() {
     // One table at a time: the command waits for the run in progress.
     connect(filePricing_, &TFilePricing::RunningChanged, Main_Menu_File_Batch,
             [this](bool running) { Main_Menu_File_Batch->setEnabled(!running); });
+    // A table dropped on the window is priced as one chosen with the command.
+    connect(filePricing_, &TFilePricing::Dropped, this,
+            [this](const QString& path) { filePricing_->Open(CurParams, path); });
 }
 
 void TForm1::Main_Menu_File_BatchClick() {
