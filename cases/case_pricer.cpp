@@ -10,6 +10,7 @@
 #include "tariff/arith_error.h"
 #include "tariff/duty_explanation.h"
 #include "tariff/money.h"
+#include "tariff/option_names.h"
 #include "tariff/written_amount.h"
 
 namespace cases {
@@ -354,9 +355,8 @@ QDate ReadDate(QStringView text) {
 const QDate kCurrentFrom(2024, 9, 9);
 const QDate kPreviousFrom(2010, 1, 29);
 
-// Above it no court takes a court order (ГПК РФ ч. 1 ст. 121, АПК РФ п. 1 ст. 229.2): 500 000
-// rubles, strictly.
-constexpr Money kCourtOrderLimit = 500000 * tariff::kCountsPerRuble;
+// Above it no court takes a court order: the engine's limit, which the filing text cites too.
+constexpr Money kCourtOrderLimit = tariff::kCourtOrderClaimLimit;
 
 std::u16string_view View(QStringView text) {
     return {text.utf16(), static_cast<std::size_t>(text.size())};
@@ -581,11 +581,10 @@ std::optional<std::size_t> BasisSlot(const tariff::TDutyParams& p) {
 
 // Why a row marked as a court order is priced as a claim, before the basis of that claim.
 QString OverLimitBasis(tariff::Court court) {
-    return court == tariff::Court::Arbitration
-               ? QStringLiteral("судебный приказ невозможен: сумма свыше 500 000 руб., п. 1 ст. 229.2 АПК "
-                                "РФ — госпошлина как за исковое заявление; ")
-               : QStringLiteral("судебный приказ невозможен: сумма свыше 500 000 руб., ч. 1 ст. 121 ГПК "
-                                "РФ — госпошлина как за исковое заявление; ");
+    return QStringLiteral(
+               "судебный приказ невозможен: сумма свыше 500 000 руб., %1 — госпошлина как за исковое "
+               "заявление; ")
+        .arg(QString::fromStdU16String(std::u16string(tariff::NamesOf(court).courtOrderLimitBasis)));
 }
 
 // The columns of the header that a title names, without those of our own results.

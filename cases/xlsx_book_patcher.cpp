@@ -1,5 +1,7 @@
 #include "cases/xlsx_book_patcher.h"
 
+#include "cases/system_error.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -209,9 +211,12 @@ void XlsxBookPatcher::WriteHeader(const Row& header) {
                                 .arg(QLocale(QLocale::Russian).toString(kColumnLimit - 4)));
     d.styles.header = HeaderStyle(*xml, d.place);
 
-    if (!d.file.open(QIODevice::ReadWrite | QIODevice::Truncate))
-        throw CaseFileError(QStringLiteral("Книга .xlsx «%1» не открывается для записи: %2.")
-                                .arg(QDir::toNativeSeparators(d.file.fileName()), d.file.errorString()));
+    if (!d.file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
+        const int code = LastSystemError();
+        throw CaseFileError(
+            QStringLiteral("Книга .xlsx «%1» не открывается для записи: %2.")
+                .arg(QDir::toNativeSeparators(d.file.fileName()), FileErrorText(d.file, code)));
+    }
     // A reader of its own on the same file: the input's reader keeps the sheet open meanwhile.
     zlib_filefunc64_def io = DeviceFileFunctions();
     d.zip = unzOpen2_64(d.package.device, &io);
@@ -256,9 +261,12 @@ void XlsxBookPatcher::Finish(const Summary& summary) {
     d.sink->Put(d.summaryPart, SummarySheet(summary, d.styles), kPartLevel);
     for (const auto& [part, bytes] : d.added) d.sink->Put(part, bytes, kPartLevel);
     d.sink->Close();
-    if (!d.file.flush() || d.file.error() != QFileDevice::NoError)
-        throw CaseFileError(QStringLiteral("Книга .xlsx «%1» не записывается: %2.")
-                                .arg(QDir::toNativeSeparators(d.file.fileName()), d.file.errorString()));
+    if (!d.file.flush() || d.file.error() != QFileDevice::NoError) {
+        const int code = LastSystemError();
+        throw CaseFileError(
+            QStringLiteral("Книга .xlsx «%1» не записывается: %2.")
+                .arg(QDir::toNativeSeparators(d.file.fileName()), FileErrorText(d.file, code)));
+    }
     d.file.close();
 }
 

@@ -1,5 +1,7 @@
 #include "cases/xlsx_reader.h"
 
+#include "cases/system_error.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -293,8 +295,7 @@ void XlsxReader::Impl::ReadStrings(const QString& part) {
 
 void XlsxReader::Impl::Open(const QString& sheet, bool namesOnly) {
     if (!package.device->isOpen() && !package.device->open(QIODevice::ReadOnly))
-        throw CaseFileError(
-            QStringLiteral("Файл книги не открывается для чтения: %1.").arg(package.device->errorString()));
+        throw CaseFileError(QStringLiteral("Файл книги не открывается для чтения."));
     RefuseCompoundFile(*package.device);
     package.device->seek(0);
     const QByteArray head = package.device->peek(4);
@@ -356,9 +357,11 @@ XlsxReader::XlsxReader(const QString& path, const QString& sheet, const XlsxLimi
     : impl_(std::make_unique<Impl>()) {
     impl_->limits = limits;
     auto file = std::make_unique<QFile>(path);
-    if (!file->open(QIODevice::ReadOnly))
+    if (!file->open(QIODevice::ReadOnly)) {
+        const int code = LastSystemError();
         throw CaseFileError(QStringLiteral("Файл «%1» не открывается для чтения: %2.")
-                                .arg(QDir::toNativeSeparators(path), file->errorString()));
+                                .arg(QDir::toNativeSeparators(path), FileErrorText(*file, code)));
+    }
     impl_->package.device = file.get();
     impl_->ownedDevice = std::move(file);
     impl_->Open(sheet);
@@ -428,9 +431,11 @@ QStringList XlsxReader::SheetNames() const {
 
 QStringList XlsxSheetNames(const QString& path) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        const int code = LastSystemError();
         throw CaseFileError(QStringLiteral("Файл «%1» не открывается для чтения: %2.")
-                                .arg(QDir::toNativeSeparators(path), file.errorString()));
+                                .arg(QDir::toNativeSeparators(path), FileErrorText(file, code)));
+    }
     XlsxReader::Impl book;
     book.package.device = &file;
     book.Open(QString(), true);

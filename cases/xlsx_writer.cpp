@@ -177,6 +177,10 @@ struct XlsxWriter::Impl {
     lxw_format* rubles = nullptr;
     lxw_row_t row = 0;
     int headerWidth = 0;
+    // Where our four columns go: after the header, or where a table we wrote already has them,
+    // which are then filled anew rather than added a second time.
+    int resultAt = 0;
+    bool resultsInPlace = false;
     std::vector<double> widths; // characters, by column
 
     void Check(lxw_error error, const QString& what) const {
@@ -196,7 +200,14 @@ struct XlsxWriter::Impl {
     // for cells beyond the header, so that the results stand under their titles.
     int InputColumn(std::size_t index) const {
         const int i = static_cast<int>(index);
+        if (resultsInPlace) return i;
         return i < headerWidth ? i : i + kResultColumns;
+    }
+
+    // An input cell that stands in one of our own columns: our figure replaces it.
+    bool Replaced(std::size_t index) const {
+        const auto i = static_cast<int>(index);
+        return resultsInPlace && i >= resultAt && i < resultAt + kResultColumns;
     }
 
     void WriteText(int column, const QString& text, lxw_format* format) {
@@ -335,10 +346,14 @@ void XlsxWriter::WriteHeader(const Row& header) {
     Impl& d = *impl_;
     CNumericLocale::Scope scope(d.numeric);
     d.headerWidth = static_cast<int>(std::min<std::size_t>(header.size(), kColumnLimit));
+    const std::optional<std::size_t> ours = ResultColumnsAt(header);
+    d.resultsInPlace = ours.has_value();
+    d.resultAt = ours ? static_cast<int>(*ours) : d.headerWidth;
     d.CheckRoom(header.size());
-    for (std::size_t i = 0; i < header.size(); ++i) d.WriteCell(d.InputColumn(i), header[i], true);
+    for (std::size_t i = 0; i < header.size(); ++i)
+        if (!d.Replaced(i)) d.WriteCell(d.InputColumn(i), header[i], true);
     const QStringList titles = ResultTitles();
-    for (int i = 0; i < kResultColumns; ++i) d.WriteText(d.headerWidth + i, titles[i], d.bold);
+    for (int i = 0; i < kResultColumns; ++i) d.WriteText(d.resultAt + i, titles[i], d.bold);
     // The header row (and any empty rows above it) stays in view while the rows scroll.
     worksheet_freeze_panes(d.sheet, d.row + 1, 0);
     ++d.row;
@@ -348,8 +363,9 @@ void XlsxWriter::WriteRow(const Row& input, const RowResult& result) {
     Impl& d = *impl_;
     CNumericLocale::Scope scope(d.numeric);
     d.CheckRoom(input.size());
-    for (std::size_t i = 0; i < input.size(); ++i) d.WriteCell(d.InputColumn(i), input[i], false);
-    const int at = d.headerWidth;
+    for (std::size_t i = 0; i < input.size(); ++i)
+        if (!d.Replaced(i)) d.WriteCell(d.InputColumn(i), input[i], false);
+    const int at = d.resultAt;
     if (result.duty) {
         d.WriteNumber(at, MoneyToSheetNumber(*result.duty), d.kopecks,
                       static_cast<double>(Grouped(*result.duty / tariff::kCountsPerRuble).size() + 3));

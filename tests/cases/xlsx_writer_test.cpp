@@ -170,6 +170,29 @@ TEST(XlsxWriter, TotalsSheetHoldsCountsAndTotals) {
     EXPECT_EQ(ReadSheet(w.path, QStringLiteral("Итого")), expected);
 }
 
+// A table we wrote, priced again into a book: our four columns are filled where they stand, the
+// old figures replaced, and the column after them keeps its place.
+TEST(XlsxWriter, OurColumnsAlreadyThereAreFilledInPlace) {
+    Written w;
+    {
+        cases::XlsxWriter writer(w.path);
+        Row header{Text(QStringLiteral("Цена иска"))};
+        for (const QString& title : cases::ResultTitles()) header.push_back(Text(title));
+        header.push_back(Text(QStringLiteral("Примечание")));
+        writer.WriteHeader(header);
+        writer.WriteRow({Number("100000"), Text(QStringLiteral("1,00")), Text(QStringLiteral("1")),
+                         Text(QStringLiteral("старое")), Text(QStringLiteral("старая ошибка")),
+                         Text(QStringLiteral("к делу"))},
+                        {Money{40000000}, Money{40000000}, QStringLiteral("основание"), {}});
+        writer.Finish({.rows = 1, .priced = 1, .totalDuty = Money{40000000}, .totalToPay = Money{40000000}});
+    }
+    const std::vector<QStringList> rows = ReadSheet(w.path, QStringLiteral("Расчет"));
+    ASSERT_EQ(rows.size(), 2U);
+    EXPECT_EQ(rows[0], (QStringList{"T:Цена иска", "T:Госпошлина", "T:К уплате, руб.", "T:Основание",
+                                    "T:Ошибка", "T:Примечание"}));
+    EXPECT_EQ(rows[1], (QStringList{"N:100000", "N:4000", "N:4000", "T:основание", "", "T:к делу"}));
+}
+
 TEST(XlsxWriter, WithoutFinishNothingIsWritten) {
     Written w;
     {
