@@ -4,22 +4,61 @@
 
 namespace cases {
 
+namespace {
+
+bool IsHexDigit(QChar c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+}
+
+int HexValue(QChar c) {
+    if (c <= u'9') return c.unicode() - u'0';
+    return (c.unicode() | 0x20) - u'a' + 10;
+}
+
+} // namespace
+
+bool IsEscapeAt(QStringView text, qsizetype at) {
+    if (at < 0 || at + 6 >= text.size()) return false;
+    if (text[at] != u'_' || text[at + 1] != u'x' || text[at + 6] != u'_') return false;
+    for (qsizetype k = at + 2; k < at + 6; ++k)
+        if (!IsHexDigit(text[k])) return false;
+    return true;
+}
+
 QString DecodeEscapes(const QString& text) {
     if (!text.contains(QLatin1String("_x"))) return text;
     QString out;
     out.reserve(text.size());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] == u'_' && i + 6 < n && text[i + 1] == u'x' && text[i + 6] == u'_') {
-            bool ok = false;
-            const uint code = QStringView(text).mid(i + 2, 4).toUInt(&ok, 16);
-            if (ok && QStringView(text).mid(i + 2, 4).size() == 4) {
-                out.append(QChar(static_cast<char16_t>(code)));
-                i += 6;
-                continue;
-            }
+        if (IsEscapeAt(text, i)) {
+            char16_t code = 0;
+            for (qsizetype k = i + 2; k < i + 6; ++k)
+                code = static_cast<char16_t>(code * 16 + HexValue(text[k]));
+            out.append(QChar(code));
+            i += 6;
+            continue;
         }
         out.append(text[i]);
+    }
+    return out;
+}
+
+QString EncodeEscapes(const QString& text, bool (*mustEscape)(char16_t)) {
+    const qsizetype n = text.size();
+    qsizetype first = 0;
+    while (first < n && !IsEscapeAt(text, first) && !mustEscape(text[first].unicode())) ++first;
+    if (first == n) return text;
+    QString out = text.left(first);
+    for (qsizetype i = first; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (IsEscapeAt(text, i)) {
+            out += QLatin1String("_x005F_");
+        } else if (mustEscape(c)) {
+            out += QStringLiteral("_x%1_").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
+        } else {
+            out += text[i];
+        }
     }
     return out;
 }

@@ -12,8 +12,15 @@
 namespace cases {
 
 // Text of the book's strings: "_xHHHH_" stands for the UTF-16 unit HHHH (a carriage return or
-// another control character a spreadsheet cannot put in XML as it is).
+// another control character a spreadsheet cannot put in XML as it is). Exactly four hex digits,
+// of either case, as spreadsheets read it: "_x+1A2_" or "_x01A_" stay as they are. The reading
+// and the writing below share this one rule so that a text goes through a book unchanged.
+bool IsEscapeAt(QStringView text, qsizetype at);
 QString DecodeEscapes(const QString& text);
+
+// The text a book stores for `text`: each unit `mustEscape` names becomes its "_xHHHH_", and the
+// underscore of anything that would read back as an escape becomes "_x005F_".
+QString EncodeEscapes(const QString& text, bool (*mustEscape)(char16_t));
 
 // A number as a sheet stores it: sign, digits, a point and digits, an exponent.
 bool IsStoredNumber(QStringView text);

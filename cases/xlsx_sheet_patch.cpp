@@ -281,21 +281,12 @@ void AppendPatchedRow(const RowXml& row, const ResultPlace& place, QByteArrayVie
 }
 
 QByteArray SheetText(const QString& text) {
-    QString out;
-    out.reserve(text.size());
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        const bool looksEscaped = c == u'_' && i + 6 < n && text[i + 1] == u'x' && text[i + 6] == u'_';
-        if (looksEscaped) {
-            out += QLatin1String("_x005F_");
-        } else if ((c < 0x20 && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF) {
-            out += QStringLiteral("_x%1_").arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
-        } else {
-            out += text[i];
-        }
-    }
-    return XmlEscaped(out);
+    // A control character other than tab and line feed, and the two non-characters, cannot
+    // stand in XML as they are.
+    const auto unfit = [](char16_t c) {
+        return (c < 0x20 && c != u'\t' && c != u'\n') || c == 0xFFFE || c == 0xFFFF;
+    };
+    return XmlEscaped(EncodeEscapes(text, unfit));
 }
 
 } // namespace cases

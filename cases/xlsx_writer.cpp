@@ -9,6 +9,7 @@
 
 #include <xlsxwriter.h>
 
+#include "cases/xlsx_cell_values.h"
 #include "tariff/written_amount.h"
 
 #include <algorithm>
@@ -83,35 +84,12 @@ constexpr qsizetype kTextLimit = 32767; // characters in one cell
 constexpr double kWidthMin = 8;
 constexpr double kWidthMax = 60;
 
-bool IsHex(QChar c) {
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
 // A text as the book stores it: the library escapes control characters as "_xHHHH_" but not a
 // text that already looks like such an escape, which a spreadsheet would then decode. Its
 // underscore is escaped first, and a NUL, which the library's C string would cut off, becomes
 // its escape.
 QByteArray BookText(const QString& text) {
-    QString out;
-    const qsizetype n = text.size();
-    bool changed = false;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] == u'_' && i + 6 < n && text[i + 1] == u'x' && IsHex(text[i + 2]) && IsHex(text[i + 3]) &&
-            IsHex(text[i + 4]) && IsHex(text[i + 5]) && text[i + 6] == u'_') {
-            if (!changed) out = text.left(i);
-            changed = true;
-            out += QLatin1String("_x005F_");
-            continue;
-        }
-        if (text[i] == QChar(u'\0')) {
-            if (!changed) out = text.left(i);
-            changed = true;
-            out += QLatin1String("_x0000_");
-            continue;
-        }
-        if (changed) out += text[i];
-    }
-    return (changed ? out : text).toUtf8();
+    return EncodeEscapes(text, [](char16_t c) { return c == 0; }).toUtf8();
 }
 
 // A text cell of a table that has no types (a CSV) that reads whole as a number: the amount, and
