@@ -29,8 +29,11 @@ qsizetype FirstOf(const char* data, qsizetype from, qsizetype to, char a, char b
 }
 
 // The end of the field that begins at `begin`: the delimiter after it, or the record's end. A
-// field that begins with a quote runs to its closing quote first, delimiters and all.
-qsizetype FieldEnd(const char* data, qsizetype begin, qsizetype end, char delimiter) {
+// field that begins with a quote runs to its closing quote first, delimiters and all. The rows
+// split their fields by it, and the header's delimiter is chosen by the fields it splits with
+// every candidate at once.
+template <typename IsDelimiter>
+qsizetype FieldEnd(const char* data, qsizetype begin, qsizetype end, IsDelimiter isDelimiter) {
     qsizetype k = begin;
     if (k < end && data[k] == '"') {
         ++k;
@@ -45,7 +48,7 @@ qsizetype FieldEnd(const char* data, qsizetype begin, qsizetype end, char delimi
             break;
         }
     }
-    while (k < end && data[k] != delimiter) ++k;
+    while (k < end && !isDelimiter(data[k])) ++k;
     return k;
 }
 
@@ -179,29 +182,11 @@ void CsvReader::DetectDelimiterAndLineEnd() {
     }
     pos_ = saved;
     int counts[3] = {0, 0, 0};
-    bool quoted = false, atStart = true;
-    for (qsizetype k = start; k < end; ++k) {
-        const char c = buffer_[k];
-        if (quoted) {
-            if (c == '"') {
-                if (k + 1 < end && buffer_[k + 1] == '"')
-                    ++k; // a quote doubled inside the field
-                else
-                    quoted = false;
-            }
-            continue;
-        }
-        if (c == '"' && atStart) {
-            quoted = true;
-            continue;
-        }
-        atStart = false;
-        for (int d = 0; d < 3; ++d) {
-            if (c == kDelimiters[d]) {
-                ++counts[d];
-                atStart = true;
-            }
-        }
+    const auto anyCandidate = [](char c) { return c == ';' || c == '\t' || c == ','; };
+    for (qsizetype k = FieldEnd(buffer_.constData(), start, end, anyCandidate); k < end;
+         k = FieldEnd(buffer_.constData(), k + 1, end, anyCandidate)) {
+        for (int d = 0; d < 3; ++d)
+            if (buffer_[k] == kDelimiters[d]) ++counts[d];
     }
     int best = 0;
     for (int d = 1; d < 3; ++d)
@@ -215,7 +200,8 @@ void CsvReader::DetectDelimiterAndLineEnd() {
 
 bool CsvReader::ReadRow(Row& row) {
     // The row's cells are filled in place: their buffers serve row after row, so a million
-    // rows do not cost a million rounds of allocation.
+    // rows do not cost a million rounds of allocation. Whatever stops the row leaves the cells
+    // filled so far.
     std::size_t used = 0;
     struct Trim {
         Row& row;
@@ -228,11 +214,27 @@ bool CsvReader::ReadRow(Row& row) {
         pos_ = 0;
         if (!Fill(kChunk)) return false;
     }
+    line_ = nextLine_;
+    const qsizetype end = FindRecord();
+    SplitFields(row, end, used);
 
+    // Lines of the file this record took, for the messages that name a line.
+    const char* data = buffer_.constData();
+    for (qsizetype n = Find(data, pos_, end, '\n'); n < end; n = Find(data, n + 1, end, '\n')) ++nextLine_;
+    pos_ = end;
+    if (pos_ < buffer_.size()) {
+        ++nextLine_;
+        pos_ += (data[pos_] == '\r' && pos_ + 1 < buffer_.size() && data[pos_ + 1] == '\n') ? 2 : 1;
+    }
+    return true;
+}
+
+// The end of the record that begins at pos_, read into the buffer whole, its bytes checked: no
+// NUL, and no UTF-8 in a Windows-1251 file.
+qsizetype CsvReader::FindRecord() {
     qsizetype i = pos_;
     bool inQuotes = false;
     qsizetype end;
-    line_ = nextLine_;
     while ((end = RecordEnd(i, inQuotes)) < 0) {
         if (i - pos_ > kMaxRecordBytes)
             Fail(QStringLiteral("Строка %1: запись длиннее %2 МБ%3.")
@@ -260,12 +262,18 @@ bool CsvReader::ReadRow(Row& row) {
             QStringLiteral("Строка %1 записана в UTF-8, а файл — в Windows-1251 (в файле смешаны кодировки): "
                            "сохраните таблицу в одной кодировке.")
                 .arg(line_));
+    return end;
+}
 
+// The fields of the record buffer_[pos_, end) into the row's cells, `used` counting them.
+void CsvReader::SplitFields(Row& row, qsizetype end, std::size_t& used) {
+    const char* data = buffer_.constData();
     const char delimiter = format_.delimiter;
+    const auto isDelimiter = [delimiter](char c) { return c == delimiter; };
     qsizetype k = pos_;
     for (;;) {
         const qsizetype begin = k;
-        k = FieldEnd(data, begin, end, delimiter);
+        k = FieldEnd(data, begin, end, isDelimiter);
         if (k - begin > kMaxCellBytes)
             Fail(QStringLiteral("Строка %1, столбец %2: ячейка длиннее %3 МБ.")
                      .arg(line_)
@@ -284,15 +292,6 @@ bool CsvReader::ReadRow(Row& row) {
         if (k >= end) break;
         ++k; // past the delimiter; a delimiter at the very end leaves one more empty cell
     }
-
-    // Lines of the file this record took, for the messages that name a line.
-    for (qsizetype n = Find(data, pos_, end, '\n'); n < end; n = Find(data, n + 1, end, '\n')) ++nextLine_;
-    pos_ = end;
-    if (pos_ < buffer_.size()) {
-        ++nextLine_;
-        pos_ += (data[pos_] == '\r' && pos_ + 1 < buffer_.size() && data[pos_ + 1] == '\n') ? 2 : 1;
-    }
-    return true;
 }
 
 // A cell filled from its field's bytes; false where they are not text in the file's encoding.

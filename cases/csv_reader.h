@@ -39,6 +39,8 @@ private:
     bool Fill(qsizetype atLeast);
     bool IsDelimiter(char c) const;
     qsizetype RecordEnd(qsizetype& scanFrom, bool& inQuotes);
+    qsizetype FindRecord();
+    void SplitFields(Row& row, qsizetype end, std::size_t& used);
     void DetectDelimiterAndLineEnd();
     bool FillCell(Cell& cell, QByteArrayView raw);
     QByteArrayView Unquoted(QByteArrayView raw);
