@@ -19,10 +19,6 @@ bool IsCsv(const QString& path) {
     return suffix == QLatin1String("csv") || suffix == QLatin1String("txt") || suffix == QLatin1String("tsv");
 }
 
-bool IsXlsx(const QString& path) {
-    return QFileInfo(path).suffix().toLower() == QLatin1String("xlsx");
-}
-
 [[noreturn]] void Unsupported(const QString& path) {
     throw CaseFileError(QStringLiteral("Файл «%1» не таблица, которую читает программа: нужен файл %2.")
                             .arg(QFileInfo(path).fileName(),
@@ -30,6 +26,10 @@ bool IsXlsx(const QString& path) {
 }
 
 } // namespace
+
+bool IsBookFile(const QString& path) {
+    return QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
+}
 
 QStringList TableSuffixes() {
     return {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("txt"), QStringLiteral("tsv")};
@@ -53,7 +53,7 @@ std::unique_ptr<TableReader> OpenTable(const QString& path, const ReadOptions& o
                     .arg(QFileInfo(path).fileName()));
         return std::make_unique<CsvReader>(path);
     }
-    if (IsXlsx(path)) {
+    if (IsBookFile(path)) {
         // The sheet as the user typed it, whatever its case: "реестр" is the sheet "Реестр".
         QString sheet = options.sheet;
         if (!sheet.isEmpty()) {
@@ -73,7 +73,7 @@ std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& fin
         const auto* csv = dynamic_cast<const CsvReader*>(&input);
         return std::make_unique<CsvWriter>(path, csv != nullptr ? csv->Format() : CsvFormat(), finalPath);
     }
-    if (IsXlsx(finalPath)) {
+    if (IsBookFile(finalPath)) {
         // A book priced into a book is the same book with our columns; other tables make a new one.
         if (const auto* book = dynamic_cast<const XlsxReader*>(&input))
             return std::make_unique<XlsxBookPatcher>(path, *book);
@@ -83,14 +83,14 @@ std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& fin
 }
 
 QStringList TableSheets(const QString& path) {
-    if (!IsXlsx(path)) return {};
+    if (!IsBookFile(path)) return {};
     return XlsxSheetNames(path);
 }
 
 QStringList TableSaveFilters(const QString& first) {
     const QString csv = QStringLiteral("Таблица CSV (*.csv)");
     const QString book = QStringLiteral("Книга Excel (*.xlsx)");
-    return IsXlsx(first) || first.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0
+    return IsBookFile(first) || first.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0
                ? QStringList{book, csv}
                : QStringList{csv, book};
 }

@@ -19,6 +19,10 @@ struct ReadOptions {
     NamedColumns columns = {};
 };
 
+// Whether the file is a workbook (.xlsx, whatever its case) rather than a text table: the two
+// are read and written differently, so a name's ending alone decides which.
+bool IsBookFile(const QString& path);
+
 // The endings of the files a table of cases may come in, without the dot, in lower case.
 QStringList TableSuffixes();
 

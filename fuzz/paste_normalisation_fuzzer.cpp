@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "cases/u16_view.h"
 #include "fuzz_text.h"
 #include "tariff/money.h"
 #include "ui/entry/paste_normalisation.h"
@@ -27,10 +28,8 @@ bool IsAsciiDigit(QChar c) {
 [[noreturn]] void Fail(const char* what, const QString& pasted, const QString& kept, QChar separator) {
     std::fprintf(stderr, "paste normalisation: %s (separator U+%04X)\n", what,
                  static_cast<unsigned>(separator.unicode()));
-    fuzz::PrintText("pasted", std::u16string_view(reinterpret_cast<const char16_t*>(pasted.utf16()),
-                                                  static_cast<std::size_t>(pasted.size())));
-    fuzz::PrintText("kept", std::u16string_view(reinterpret_cast<const char16_t*>(kept.utf16()),
-                                                static_cast<std::size_t>(kept.size())));
+    fuzz::PrintText("pasted", U16View(pasted));
+    fuzz::PrintText("kept", U16View(kept));
     std::abort();
 }
 
@@ -84,10 +83,7 @@ QStringList Rows(const QString& text) {
 }
 
 bool ReadsAsAmount(const QString& line, QChar separator) {
-    return tariff::ReadMoney(std::u16string_view(reinterpret_cast<const char16_t*>(line.utf16()),
-                                                 static_cast<std::size_t>(line.size())),
-                             separator.unicode())
-        .has_value();
+    return tariff::ReadMoney(U16View(line), separator.unicode()).has_value();
 }
 
 QString Decode(const std::uint8_t* data, std::size_t size, int how) {

@@ -6,12 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "cases/u16_view.h"
 #include "tariff/money.h"
 #include "tariff/written_amount.h"
-
-inline std::u16string_view U16View(const QString& text) {
-    return {reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())};
-}
 
 inline tariff::Money QStrToMoney(const QString& text) {
     return tariff::StrToMoney(U16View(text));

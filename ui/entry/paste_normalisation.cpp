@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cases/u16_view.h"
 #include "tariff/money.h"
 #include "tariff/written_amount.h"
 
@@ -73,8 +74,7 @@ bool IsListForm(std::u16string_view amount, char16_t separator) {
 // it always has in the list ("12 500" is two), and a negative amount or one written
 // with an exponent is no claim the list could hold.
 std::optional<QString> WholeAmount(QStringView line, char16_t separator) {
-    const std::u16string_view text(reinterpret_cast<const char16_t*>(line.utf16()),
-                                   static_cast<std::size_t>(line.size()));
+    const std::u16string_view text = U16View(line);
     // Most cells are already in the list's form: they need only be within range.
     if (IsListForm(text, separator)) {
         if (!tariff::ReadMoney(text, separator)) return std::nullopt;

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string_view>
 
+#include "cases/u16_view.h"
 #include "tariff/arith_error.h"
 #include "tariff/filing_text.h"
 #include "tariff/money.h"
@@ -66,8 +67,7 @@ QString Quoted(const QString& claimText) {
 std::optional<tariff::Money> ReadClaim(const QString& text) {
     // An empty field is a claim not typed yet: zero, as the engine's reader takes it.
     if (text.isEmpty()) return tariff::Money{0};
-    return tariff::ReadMoney(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
-                                                 static_cast<size_t>(text.size())));
+    return tariff::ReadMoney(U16View(text));
 }
 
 // A style sizes a button to its caption's measured width and a few pixels more. Where

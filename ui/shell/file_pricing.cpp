@@ -27,12 +27,6 @@ namespace {
 
 const QString kTitle = QStringLiteral("Расчет по файлу");
 
-// A workbook and a text table are written differently: a save under the other kind's ending is
-// priced again into that kind, never a copy under a wrong name.
-bool IsBook(const QString& path) {
-    return QFileInfo(path).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0;
-}
-
 // The one local table a drag carries, or nothing.
 QString DroppedTable(const QMimeData* mime) {
     if (mime == nullptr || !mime->hasUrls()) return {};
@@ -244,7 +238,9 @@ void TFilePricing::Save(const QString& path) {
         Refuse(e.Message(), path);
         return;
     }
-    if (IsBook(path) != IsBook(result_)) {
+    // A workbook and a text table are written differently: a save under the other kind's ending
+    // is priced again into that kind, never a copy under a wrong name.
+    if (cases::IsBookFile(path) != cases::IsBookFile(result_)) {
         // Priced again, into the kind the name asks for, then saved.
         target_ = path;
         result_ = scratch_->filePath(QFileInfo(path).fileName());

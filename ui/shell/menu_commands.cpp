@@ -33,9 +33,7 @@ void TForm1::Main_Menu_Calculation_InforClick() {
     tariff::TDutyParams shown = CurParams;
     shown.Claim = QStrToMoney(P1_Claim_Edit->text());
     const QString duty = ActiveDutyField()->text();
-    const std::u16string text =
-        tariff::CalcInfoText(shown, std::u16string_view(reinterpret_cast<const char16_t*>(duty.utf16()),
-                                                        static_cast<size_t>(duty.size())));
+    const std::u16string text = tariff::CalcInfoText(shown, U16View(duty));
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Расчет госпошлины"), QString::fromStdU16String(text),
                     QMessageBox::Ok, this);
     box.setObjectName(QStringLiteral("CalcInfoBox"));

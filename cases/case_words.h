@@ -1,0 +1,108 @@
+#pragma once
+// The words people write in a table of cases, as the pricing recognises them: the titles of its
+// columns, the courts, instances and payers, yes and no, the dates of filing; and the words the
+// run's report gives the options in. The pricing asks here what a cell says; how a row is priced
+// is its own business.
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <array>
+#include <cstddef>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "cases/case_pricer.h"
+#include "tariff/duty_params.h"
+
+namespace cases {
+
+// ASCII and the Russian alphabet, of which nearly every cell is made, are told at once; any other
+// character as Qt knows it.
+inline bool IsBlank(QChar c) {
+    const char16_t u = c.unicode();
+    if (u < 0x80) return u == u' ' || (u >= u'\t' && u <= u'\r');
+    if (u >= u'А' && u <= u'я') return false;
+    return c.isSpace();
+}
+
+// Lower case, ё as е.
+inline char16_t FoldedChar(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z') return static_cast<char16_t>(u - u'A' + u'a');
+    if (u < 0x80) return u;
+    if (u >= u'А' && u <= u'Я') return static_cast<char16_t>(u - u'А' + u'а');
+    if (u >= u'а' && u <= u'я') return u;
+    const char16_t lower = c.toLower().unicode();
+    return lower == u'ё' ? u'е' : lower;
+}
+
+template <typename T> struct Spelling {
+    std::u16string_view text;
+    T value;
+};
+
+// A value as written, folded as titles are but keeping signs ("+", "−", "✓"), and without its
+// full stops ("физ.", "юр. лицо", "ВС РФ."). Folded into a buffer of its own rather than a new
+// string: five cells of every row are looked up so. No spelling we know is half as long as the
+// buffer, so a text that does not fit is simply one we do not know.
+class FoldedValue {
+public:
+    explicit FoldedValue(QStringView text) {
+        for (const QChar c : text) {
+            if (IsBlank(c) || c == u'.') continue;
+            if (size_ == kCapacity) {
+                fits_ = false;
+                return;
+            }
+            chars_[size_++] = FoldedChar(c);
+        }
+    }
+
+    template <typename T, std::size_t N> std::optional<T> Lookup(const Spelling<T> (&spellings)[N]) const {
+        if (!fits_) return std::nullopt;
+        const std::u16string_view folded = View();
+        for (const auto& s : spellings)
+            if (folded == s.text) return s.value;
+        return std::nullopt;
+    }
+
+    bool Fits() const { return fits_; }
+    std::u16string_view View() const { return {chars_.data(), size_}; }
+
+private:
+    static constexpr std::size_t kCapacity = 64;
+    std::array<char16_t, kCapacity> chars_;
+    std::size_t size_ = 0;
+    bool fits_ = true;
+};
+
+// Lower case, ё as е, letters and digits only: "Цена  иска", "ЦЕНА ИСКА" and "Цена-иска" are one
+// title.
+QString Folded(QStringView text);
+
+// A title as its column is recognised: folded, without a trailing parenthesis ("Судебный приказ
+// (да/нет)", "Сумма долга (руб.)") and without a trailing unit ("Цена иска, руб.").
+QString FoldedTitle(QStringView title);
+
+// The columns a title not recognised seems to mean by a stem it holds ("Дата иска" a date, "Тип
+// истца" a payer), in the order of the stems; the report names such titles.
+std::vector<Column> ColumnsResembledBy(QStringView title);
+
+// Yes or no as a cell of a flag column says it; nothing for a text that is neither.
+std::optional<bool> ReadFlag(QStringView text);
+
+// The date a text gives: ДД.ММ.ГГГГ, ДД.ММ.ГГ (of this century), Д.М.ГГГГ, ГГГГ-ММ-ДД, perhaps
+// followed by "г." or "года" and by a time ("15.03.2025 10:30", "2025-03-15T10:30:00"); an
+// invalid date where the text is no such date.
+QDate ReadDate(QStringView text);
+
+// The options as the run's report words them.
+QString CourtText(tariff::Court court);
+QString InstanceText(tariff::Instance instance);
+QString PayerText(tariff::Payer payer);
+QString RegimeText(tariff::Regime regime);
+
+} // namespace cases
