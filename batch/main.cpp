@@ -1,6 +1,7 @@
 // stavron-batch: a table of cases priced row by row from the command line, for the offices that
 // price hundreds of cases a month and want it done by a script.
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -129,98 +131,190 @@ struct Command {
     tariff::TDutyParams options;
 };
 
+// An option that takes a word: its names, what follows it in the help, the reason where no word
+// follows, and how the word goes into the command (the reason where it is wrong, or nothing).
+struct WordOption {
+    QStringList names;
+    const char* missing; // "%1" stands for the option as written
+    std::optional<QString> (*apply)(Command& command, const QString& word);
+};
+
+std::optional<QString> PutColumn(Command& command, const QString& v) {
+    const qsizetype eq = v.indexOf(u'=');
+    const std::optional<cases::Column> column =
+        eq > 0 ? cases::ColumnOfName(QStringView(v).left(eq)) : std::nullopt;
+    const QString title = eq > 0 ? v.mid(eq + 1).trimmed() : QString();
+    if (!column || title.isEmpty())
+        return QStringLiteral("--column: «%1» — нужно ПАРАМЕТР=ЗАГОЛОВОК, где ПАРАМЕТР — цена, суд, "
+                              "инстанция, плательщик, приказ, потребитель или дата")
+            .arg(v);
+    for (const auto& [known, knownTitle] : command.read.columns)
+        if (known == *column)
+            return QStringLiteral("--column: для «%1» уже указан столбец «%2»")
+                .arg(cases::ColumnName(*column), knownTitle);
+    command.read.columns.emplace_back(*column, title);
+    return std::nullopt;
+}
+
+const WordOption kWordOptions[] = {
+    {{QStringLiteral("o"), QStringLiteral("output")},
+     "после %1 нужно имя файла",
+     [](Command& command, const QString& v) -> std::optional<QString> {
+         command.output = v;
+         return std::nullopt;
+     }},
+    {{QStringLiteral("sheet")},
+     "после --sheet нужно имя листа",
+     [](Command& command, const QString& v) -> std::optional<QString> {
+         if (v.isEmpty()) return QStringLiteral("после --sheet нужно имя листа");
+         command.read.sheet = v;
+         return std::nullopt;
+     }},
+    {{QStringLiteral("column")}, "после --column нужно ПАРАМЕТР=ЗАГОЛОВОК", PutColumn},
+    {{QStringLiteral("court")},
+     "после --court нужно: общей юрисдикции или арбитражный",
+     [](Command& command, const QString& v) -> std::optional<QString> {
+         const std::optional<tariff::Court> court = cases::ReadCourt(v);
+         if (!court)
+             return QStringLiteral("--court: «%1» — нужно: общей юрисдикции (general) или арбитражный "
+                                   "(arbitration)")
+                 .arg(v);
+         command.options.Court = *court;
+         return std::nullopt;
+     }},
+    {{QStringLiteral("instance")},
+     "после --instance нужно: первая, апелляционная, кассационная или ВС",
+     [](Command& command, const QString& v) -> std::optional<QString> {
+         const std::optional<tariff::Instance> instance = cases::ReadInstance(v);
+         if (!instance)
+             return QStringLiteral(
+                        "--instance: «%1» — нужно: первая (1), апелляционная (2), кассационная (3) "
+                        "или ВС (first, appeal, cassation, supreme)")
+                 .arg(v);
+         command.options.Instance = *instance;
+         return std::nullopt;
+     }},
+    {{QStringLiteral("payer")},
+     "после --payer нужно: юридическое лицо или физическое лицо",
+     [](Command& command, const QString& v) -> std::optional<QString> {
+         const std::optional<tariff::Payer> payer = cases::ReadPayer(v);
+         if (!payer)
+             return QStringLiteral("--payer: «%1» — нужно: юридическое лицо (legal) или физическое лицо "
+                                   "(individual)")
+                 .arg(v);
+         command.options.Payer = *payer;
+         return std::nullopt;
+     }},
+    {{QStringLiteral("regime")},
+     "после --regime нужно current или previous",
+     [](Command& command, const QString& v) -> std::optional<QString> {
+         if (v == u"current")
+             command.options.CalcType = tariff::Regime::Current;
+         else if (v == u"previous")
+             command.options.CalcType = tariff::Regime::Previous;
+         else
+             return QStringLiteral("--regime: «%1» — нужно current или previous").arg(v);
+         return std::nullopt;
+     }},
+};
+
+// The option a word names as written ("-o", "--court"); nothing for any other word.
+const WordOption* WordOptionOf(const QString& arg) {
+    for (const WordOption& option : kWordOptions)
+        for (const QString& name : option.names)
+            if (arg == (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name) return &option;
+    return nullptr;
+}
+
+// The arguments before the first -h or --help that is no option's word ("-o --help" names a file).
+// The command up to it must be right, what follows it is not read: the help is all it asks for.
+// A bare "--" is no end of options here but a wrong one.
+qsizetype HelpAt(const QStringList& args, QString& bareDashes) {
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (WordOptionOf(args[i]) != nullptr) {
+            ++i;
+        } else if (args[i] == u"-h" || args[i] == u"--help") {
+            return i;
+        } else if (args[i] == u"--" && bareDashes.isEmpty()) {
+            bareDashes = args[i];
+        }
+    }
+    return args.size();
+}
+
+// The options read in the order they were given, so that a wrong one is named as the user wrote
+// it first.
+std::optional<QString> ApplyOptions(const QCommandLineParser& parser, Command& command) {
+    std::size_t taken[std::size(kWordOptions)] = {};
+    for (const QString& name : parser.optionNames()) {
+        if (name == u"court-order") {
+            command.options.CourtOrder = 1;
+            continue;
+        }
+        if (name == u"consumer") {
+            command.options.ConsumerProtection = 1;
+            continue;
+        }
+        const WordOption* option =
+            WordOptionOf((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+        if (option == nullptr) continue;
+        const auto at = static_cast<std::size_t>(option - kWordOptions);
+        const QStringList words = parser.values(name);
+        const QString word = taken[at] < static_cast<std::size_t>(words.size())
+                                 ? words[static_cast<qsizetype>(taken[at])]
+                                 : QString();
+        ++taken[at];
+        if (std::optional<QString> reason = option->apply(command, word)) return reason;
+    }
+    return std::nullopt;
+}
+
 // The command line read into a command; nothing, with the reason on standard error, where it is
-// wrong.
+// wrong. QCommandLineParser reads it; its messages and its help are English, so ours are given.
 std::optional<Command> Parse(const QStringList& args, bool& help) {
     Command command;
     const auto fail = [](const QString& reason) {
         Print(stderr, QStringLiteral("stavron-batch: %1\nСправка: stavron-batch --help\n").arg(reason));
         return std::nullopt;
     };
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        const auto value = [&](QString& out) {
-            if (i + 1 >= args.size()) return false;
-            out = args[++i];
-            return true;
-        };
-        QString v;
-        if (arg == u"-h" || arg == u"--help") {
-            help = true;
-            return command;
-        } else if (arg == u"-o" || arg == u"--output") {
-            if (!value(command.output)) return fail(QStringLiteral("после %1 нужно имя файла").arg(arg));
-        } else if (arg == u"--sheet") {
-            if (!value(command.read.sheet) || command.read.sheet.isEmpty())
-                return fail(QStringLiteral("после --sheet нужно имя листа"));
-        } else if (arg == u"--column") {
-            if (!value(v)) return fail(QStringLiteral("после --column нужно ПАРАМЕТР=ЗАГОЛОВОК"));
-            const qsizetype eq = v.indexOf(u'=');
-            const std::optional<cases::Column> column =
-                eq > 0 ? cases::ColumnOfName(QStringView(v).left(eq)) : std::nullopt;
-            const QString title = eq > 0 ? v.mid(eq + 1).trimmed() : QString();
-            if (!column || title.isEmpty())
-                return fail(
-                    QStringLiteral("--column: «%1» — нужно ПАРАМЕТР=ЗАГОЛОВОК, где ПАРАМЕТР — цена, суд, "
-                                   "инстанция, плательщик, приказ, потребитель или дата")
-                        .arg(v));
-            for (const auto& [known, knownTitle] : command.read.columns)
-                if (known == *column)
-                    return fail(QStringLiteral("--column: для «%1» уже указан столбец «%2»")
-                                    .arg(cases::ColumnName(*column), knownTitle));
-            command.read.columns.emplace_back(*column, title);
-        } else if (arg == u"--court") {
-            if (!value(v))
-                return fail(QStringLiteral("после --court нужно: общей юрисдикции или арбитражный"));
-            const std::optional<tariff::Court> court = cases::ReadCourt(v);
-            if (!court)
-                return fail(
-                    QStringLiteral("--court: «%1» — нужно: общей юрисдикции (general) или арбитражный "
-                                   "(arbitration)")
-                        .arg(v));
-            command.options.Court = *court;
-        } else if (arg == u"--instance") {
-            if (!value(v))
-                return fail(
-                    QStringLiteral("после --instance нужно: первая, апелляционная, кассационная или ВС"));
-            const std::optional<tariff::Instance> instance = cases::ReadInstance(v);
-            if (!instance)
-                return fail(QStringLiteral(
-                                "--instance: «%1» — нужно: первая (1), апелляционная (2), кассационная (3) "
-                                "или ВС (first, appeal, cassation, supreme)")
-                                .arg(v));
-            command.options.Instance = *instance;
-        } else if (arg == u"--payer") {
-            if (!value(v))
-                return fail(QStringLiteral("после --payer нужно: юридическое лицо или физическое лицо"));
-            const std::optional<tariff::Payer> payer = cases::ReadPayer(v);
-            if (!payer)
-                return fail(
-                    QStringLiteral("--payer: «%1» — нужно: юридическое лицо (legal) или физическое лицо "
-                                   "(individual)")
-                        .arg(v));
-            command.options.Payer = *payer;
-        } else if (arg == u"--court-order") {
-            command.options.CourtOrder = 1;
-        } else if (arg == u"--consumer") {
-            command.options.ConsumerProtection = 1;
-        } else if (arg == u"--regime") {
-            if (!value(v)) return fail(QStringLiteral("после --regime нужно current или previous"));
-            if (v == u"current")
-                command.options.CalcType = tariff::Regime::Current;
-            else if (v == u"previous")
-                command.options.CalcType = tariff::Regime::Previous;
-            else
-                return fail(QStringLiteral("--regime: «%1» — нужно current или previous").arg(v));
-        } else if (arg.startsWith(u'-') && arg.size() > 1) {
-            return fail(QStringLiteral("неизвестный параметр «%1»").arg(arg));
-        } else if (command.input.isEmpty()) {
-            command.input = arg;
-        } else {
-            return fail(QStringLiteral("лишний аргумент «%1»: входной файл уже указан").arg(arg));
+    QString bareDashes;
+    const qsizetype helpAt = HelpAt(args, bareDashes);
+    if (!bareDashes.isEmpty()) return fail(QStringLiteral("неизвестный параметр «%1»").arg(bareDashes));
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const WordOption& option : kWordOptions)
+        parser.addOption(QCommandLineOption(option.names, {}, QStringLiteral("word")));
+    parser.addOption(QCommandLineOption(QStringLiteral("court-order")));
+    parser.addOption(QCommandLineOption(QStringLiteral("consumer")));
+    if (!parser.parse(args.mid(0, helpAt))) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty())
+            return fail(QStringLiteral("неизвестный параметр «%1%2»")
+                            .arg(unknown.front().size() == 1 ? QStringLiteral("-") : QStringLiteral("--"),
+                                 unknown.front()));
+        // A word is missing only after the last argument.
+        const WordOption* last = WordOptionOf(args[helpAt - 1]);
+        if (last == nullptr) {
+            // A word given to an option that takes none: "--consumer=да".
+            for (qsizetype i = 1; i < helpAt; ++i)
+                if (args[i].startsWith(u'-') && args[i].contains(u'=') &&
+                    WordOptionOf(args[i].section(u'=', 0, 0)) == nullptr)
+                    return fail(QStringLiteral("неизвестный параметр «%1»").arg(args[i]));
+            return fail(parser.errorText());
         }
+        const QString missing = QString::fromUtf8(last->missing);
+        return fail(missing.contains(QLatin1String("%1")) ? missing.arg(args[helpAt - 1]) : missing);
     }
-    if (command.input.isEmpty()) return fail(QStringLiteral("не указан входной файл"));
+    if (const std::optional<QString> reason = ApplyOptions(parser, command)) return fail(*reason);
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1)
+        return fail(QStringLiteral("лишний аргумент «%1»: входной файл уже указан").arg(positional[1]));
+    if (helpAt < args.size()) {
+        help = true;
+        return command;
+    }
+    if (positional.isEmpty()) return fail(QStringLiteral("не указан входной файл"));
+    command.input = positional.front();
     if (command.output.isEmpty()) command.output = cases::DefaultOutputPath(command.input);
     return command;
 }
