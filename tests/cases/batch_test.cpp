@@ -139,6 +139,7 @@ TEST(Batch, ExitStatusesAndTheCommandLine) {
         {"instance zero", {in, QStringLiteral("--instance"), QStringLiteral("0")}, 2, "первая (1)"},
         {"court misspelt", {in, QStringLiteral("--court"), QStringLiteral("arbitrage")}, 2, "arbitrage"},
         {"output is the input", {in, QStringLiteral("-o"), in}, 2, "входной файл"},
+        {"output joined to its option", {in, QStringLiteral("--output=") + out}, 0, "Рассчитано: 1"},
         {"all priced",
          {in, QStringLiteral("-o"), out, QStringLiteral("--court"), QStringLiteral("arbitration"),
           QStringLiteral("--instance"), QStringLiteral("2"), QStringLiteral("--payer"),
