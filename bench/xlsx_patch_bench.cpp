@@ -19,20 +19,19 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <zlib.h>
 
 #include <minizip/unzip.h>
 
+#include "bench/program_run.h"
+
 #include <chrono>
 #include <vector>
 
-extern char** environ;
-
 namespace {
+
+using bench_run::Run;
+using bench_run::RunProgram;
 
 constexpr int kRows = 100000;
 
@@ -139,37 +138,6 @@ double InflateSheet(const QString& book, QByteArray* keep) {
     }
     unzClose(zip);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-struct Run {
-    double seconds = 0;
-    double peakMegabytes = 0;
-    int status = -1;
-};
-
-Run RunProgram(const QStringList& command) {
-    std::vector<QByteArray> args;
-    for (const QString& a : command) args.push_back(QFile::encodeName(a));
-    std::vector<char*> argv;
-    for (QByteArray& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Run run;
-    const auto start = std::chrono::steady_clock::now();
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        rusage usage{};
-        wait4(pid, &status, 0, &usage);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        run.peakMegabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;
-    }
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    posix_spawn_file_actions_destroy(&actions);
-    return run;
 }
 
 QString BatchProgram() {

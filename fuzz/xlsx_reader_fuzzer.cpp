@@ -23,33 +23,11 @@
 #include "cases/case_pricer.h"
 #include "cases/case_run.h"
 #include "cases/xlsx_book_patcher.h"
+#include "cases/xlsx_cell_values.h"
 #include "cases/xlsx_reader.h"
 #include "tests/cases/xlsx_books.h"
 
 namespace {
-
-bool IsStoredNumber(const QString& t) {
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    const auto digits = [&] {
-        const qsizetype start = i;
-        while (i < n && t[i].isDigit() && t[i].unicode() < 128) ++i;
-        return i - start;
-    };
-    if (i < n && (t[i] == u'-' || t[i] == u'+')) ++i;
-    qsizetype mantissa = digits();
-    if (i < n && t[i] == u'.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0) return false;
-    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
-        ++i;
-        if (i < n && (t[i] == u'-' || t[i] == u'+')) ++i;
-        if (digits() == 0) return false;
-    }
-    return i == n;
-}
 
 [[noreturn]] void Fail(const char* what) {
     std::fprintf(stderr, "broken promise: %s\n", what);
@@ -128,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             for (const cases::Cell& cell : row) {
                 switch (cell.type) {
                 case cases::Cell::Type::Number:
-                    if (!IsStoredNumber(cell.text)) Fail("a number not in stored decimal form");
+                    if (!cases::IsStoredNumber(cell.text)) Fail("a number not in stored decimal form");
                     break;
                 case cases::Cell::Type::Date:
                     if (!cell.date.isValid()) Fail("a date that is not a day");

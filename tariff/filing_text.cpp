@@ -186,8 +186,9 @@ void CourtOrderLimitLines(const TDutyParams& params, const DutyExplanation& e, s
     TDutyParams asClaim = params;
     asClaim.CourtOrder = 0;
     const DutyExplanation claim = ExplainDuty(asClaim);
-    out += u"\n" + Capitalised(court.courtOrderMaking) +
-           u" при этой сумме невозможно: сумма требования превышает " +
+    out += u'\n';
+    out += Capitalised(court.courtOrderMaking);
+    out += u" при этой сумме невозможно: сумма требования превышает " +
            Amount(Rubles(kCourtOrderClaimLimit)) + u" (" + std::u16string(court.courtOrderLimitBasis) + u").";
     out += u"\nГоспошлина за исковое заявление при той же цене иска: " + Amount(Kopecks(claim.duty)) +
            u", к уплате в полных рублях: " + Amount(Rubles(claim.toPay));
@@ -210,9 +211,16 @@ void RefundLines(const DutyExplanation& e, std::u16string& out) {
         {u"в суде апелляционной инстанции", 50},
         {u"в суде кассационной инстанции, при пересмотре в порядке надзора", 30},
     };
-    for (const auto& share : shares)
-        out += u"\n" + std::u16string(share.stage) + u" — " + Percent(share.percent * 100) + u": " +
-               Amount(Kopecks(e.toPay / 100 * share.percent));
+    // Appended piece by piece: mingw's GCC 12 takes a literal put before a temporary for an
+    // overlapping copy and refuses to build under -Werror.
+    for (const auto& share : shares) {
+        out += u'\n';
+        out += share.stage;
+        out += u" — ";
+        out += Percent(share.percent * 100);
+        out += u": ";
+        out += Amount(Kopecks(e.toPay / 100 * share.percent));
+    }
 }
 
 } // namespace
