@@ -813,7 +813,9 @@ TEST(FilingText, SaysACourtOrderIsOutOfReachAboveTheLimit) {
             EXPECT_TRUE(text.ends_with(PayLine(text)));
             continue;
         }
-        EXPECT_TRUE(text.ends_with(u"\n" + Nb(NoOrder(c.court, c.duty, c.toPay)))) << c.claim;
+        std::u16string lines(1, u'\n');
+        lines += Nb(NoOrder(c.court, c.duty, c.toPay));
+        EXPECT_TRUE(text.ends_with(lines)) << c.claim;
         // No refund after an order, which the text has just said cannot be had either way.
         EXPECT_EQ(text.find(u"333.40"), std::u16string::npos);
     }
