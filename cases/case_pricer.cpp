@@ -44,9 +44,6 @@ inline bool IsBlankCell(const Cell& cell) {
 const QDate kCurrentFrom(2024, 9, 9);
 const QDate kPreviousFrom(2010, 1, 29);
 
-// Above it no court takes a court order: the engine's limit, which the filing text cites too.
-constexpr Money kCourtOrderLimit = tariff::kCourtOrderClaimLimit;
-
 // A character that is neither blank nor beyond ASCII.
 bool IsAsciiGraphic(QChar c) {
     return c.unicode() > u' ' && c.unicode() < 0x7F;
@@ -431,7 +428,7 @@ RowResult CasePricer::Price(const Row& row) const {
     }
     // No court issues an order for more than the limit: the claim goes to court as a claim, and
     // its duty is the claim's.
-    if (p.CourtOrder != 0 && p.Claim > kCourtOrderLimit) {
+    if (p.CourtOrder != 0 && p.Claim > tariff::kCourtOrderClaimLimit) {
         p.CourtOrder = 0;
         result.courtOrderOverLimit = true;
     }

@@ -33,17 +33,9 @@ std::vector<SummaryLine> SummaryLines(const Summary& summary) {
 }
 
 QString SummaryValueText(const SummaryLine& line, bool grouped) {
-    switch (line.kind) {
-    case SummaryLine::Kind::Count:
-        return QString::number(line.count);
-    case SummaryLine::Kind::Kopecks: {
-        const QString text = KopecksText(line.amount);
-        return (grouped ? GroupDigits(text) : text) + QStringLiteral(" руб.");
-    }
-    case SummaryLine::Kind::Rubles:
-        break;
-    }
-    const QString text = RublesText(line.amount);
+    if (line.kind == SummaryLine::Kind::Count) return QString::number(line.count);
+    const QString text =
+        line.kind == SummaryLine::Kind::Kopecks ? KopecksText(line.amount) : RublesText(line.amount);
     return (grouped ? GroupDigits(text) : text) + QStringLiteral(" руб.");
 }
 
