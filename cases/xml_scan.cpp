@@ -1,5 +1,7 @@
 #include "cases/xml_scan.h"
 
+#include "cases/xml_tokenizer.h"
+
 #include <expat.h>
 
 #include <climits>
@@ -8,8 +10,13 @@
 namespace cases {
 
 std::string_view LocalName(const char* name) {
-    const char* colon = std::strrchr(name, ':');
-    return colon != nullptr ? std::string_view(colon + 1) : std::string_view(name);
+    // One pass: names are short and this runs for every element and attribute of a sheet.
+    const char* local = name;
+    const char* p = name;
+    for (; *p != '\0'; ++p) {
+        if (*p == ':') local = p + 1;
+    }
+    return std::string_view(local, static_cast<std::size_t>(p - local));
 }
 
 const char* Attribute(const char** attributes, std::string_view name) {
@@ -43,7 +50,10 @@ struct XmlScanCallbacks {
     }
 };
 
-XmlScan::XmlScan(Handler& handler) : parser_(std::make_unique<Parser>()), handler_(handler) {
+XmlScan::XmlScan(Handler& handler) : handler_(handler) {}
+
+void XmlScan::StartExpat() {
+    parser_ = std::make_unique<Parser>();
     parser_->parser = XML_ParserCreate(nullptr);
     if (!parser_->parser) throw std::bad_alloc();
     XML_SetUserData(parser_->parser, this);
@@ -67,6 +77,24 @@ XmlScan::Status XmlScan::Result(int status) {
 }
 
 XmlScan::Status XmlScan::Feed(const char* data, qsizetype size, bool last) {
+    if (tokenizer_ || parser_) return Parse(data, size, last);
+    head_.append(data, size);
+    const std::optional<bool> ours = XmlTokenizer::Reads(head_, last);
+    if (!ours) return Status::More;
+    if (*ours)
+        tokenizer_ = std::make_unique<XmlTokenizer>(handler_);
+    else
+        StartExpat();
+    const QByteArray head = std::move(head_);
+    return Parse(head.constData(), head.size(), last);
+}
+
+XmlScan::Status XmlScan::Parse(const char* data, qsizetype size, bool last) {
+    if (tokenizer_) {
+        const Status status = tokenizer_->Feed(data, size, last);
+        dtd_ = tokenizer_->DeclaredDtd();
+        return status;
+    }
     while (size > INT_MAX / 2) {
         const Status status = Result(XML_Parse(parser_->parser, data, INT_MAX / 2, XML_FALSE));
         if (status != Status::More) return status;
@@ -78,6 +106,7 @@ XmlScan::Status XmlScan::Feed(const char* data, qsizetype size, bool last) {
 }
 
 XmlScan::Status XmlScan::Resume() {
+    if (tokenizer_) return tokenizer_->Resume();
     const Status status = Result(XML_ResumeParser(parser_->parser));
     if (status != Status::More) return status;
     XML_ParsingStatus state{};
@@ -86,23 +115,29 @@ XmlScan::Status XmlScan::Resume() {
 }
 
 void XmlScan::Suspend() {
+    if (tokenizer_) return tokenizer_->Suspend();
     XML_StopParser(parser_->parser, XML_TRUE);
 }
 
 void XmlScan::Abort(const QString& why) {
     if (abort_.isEmpty()) abort_ = why;
+    if (tokenizer_) return tokenizer_->Stop();
     XML_StopParser(parser_->parser, XML_FALSE);
 }
 
 qint64 XmlScan::Offset() const {
+    if (tokenizer_) return tokenizer_->Offset();
     return static_cast<qint64>(XML_GetCurrentByteIndex(parser_->parser));
 }
 
 int XmlScan::Length() const {
+    if (tokenizer_) return tokenizer_->Length();
     return XML_GetCurrentByteCount(parser_->parser);
 }
 
 QString XmlScan::ParserError() const {
+    if (tokenizer_) return tokenizer_->Error();
+    if (!parser_) return QStringLiteral("часть пуста");
     return QStringLiteral("строка %1: %2")
         .arg(static_cast<qulonglong>(XML_GetCurrentLineNumber(parser_->parser)))
         .arg(QString::fromUtf8(XML_ErrorString(XML_GetErrorCode(parser_->parser))));

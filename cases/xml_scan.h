@@ -1,8 +1,9 @@
 #pragma once
-// expat, pushed chunk by chunk, for the parts of a book that are large (the sheet, the shared
-// strings) or that we rewrite (we need the byte offsets of what we change). expat is a C library:
-// no exception may cross it, so a handler that finds something wrong says so through Abort and
-// the caller throws once the parser has returned.
+// An XML part pushed chunk by chunk, for the parts of a book that are large (the sheet, the shared
+// strings) or that we rewrite (we need the byte offsets of what we change). A part in UTF-8 (every
+// spreadsheet writes that) goes through our own tokenizer, which keeps pace with inflating it;
+// one in another encoding through expat. Neither lets an exception cross it, so a handler that
+// finds something wrong says so through Abort and the caller throws once the parse has returned.
 //
 // A book never needs a DTD; one that declares one is refused before any entity is defined, so
 // no entity can be expanded (the "billion laughs") and no outside file is named.
@@ -14,6 +15,8 @@
 #include <string_view>
 
 namespace cases {
+
+class XmlTokenizer;
 
 // An element's name without its namespace prefix ("x:row" → "row"). Books write the main
 // namespace as the default one, but some write it with a prefix; the names are the same.
@@ -64,11 +67,15 @@ public:
 private:
     struct Parser;
     std::unique_ptr<Parser> parser_;
+    std::unique_ptr<XmlTokenizer> tokenizer_;
+    QByteArray head_; // the first bytes, until they tell which of the two reads the part
     Handler& handler_;
     QString abort_;
     bool dtd_ = false;
 
     Status Result(int status);
+    Status Parse(const char* data, qsizetype size, bool last);
+    void StartExpat();
     friend struct XmlScanCallbacks;
 };
 

@@ -1,0 +1,540 @@
+#include "cases/xml_tokenizer.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace cases {
+
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
+// A text handed to the handler in one call is at most this long (its size is an int).
+constexpr qsizetype kTextPiece = qsizetype{1} << 30;
+
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Names are checked as ASCII spells them; any other letter is let through as a name's letter
+// (the bytes are good UTF-8 already). What matters to a book is that a tag is a tag.
+bool IsNameStart(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+}
+
+bool IsNameChar(char c) {
+    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+}
+
+// The length of the good UTF-8 sequence of an XML character at `p`; 0 where it is none, -1
+// where the bytes so far are good but the sequence runs past `end`.
+int SequenceAt(const unsigned char* p, const unsigned char* end) {
+    const unsigned c = p[0];
+    if (c < 0x80) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 1 : 0;
+    int n = 0;
+    unsigned low = 0x80, high = 0xBF;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0) low = 0xA0;
+        if (c == 0xED) high = 0x9F; // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0) low = 0x90;
+        if (c == 0xF4) high = 0x8F;
+    } else {
+        return 0;
+    }
+    for (int i = 1; i < n; ++i) {
+        if (p + i >= end) return -1;
+        const unsigned b = p[i];
+        if (b < (i == 1 ? low : 0x80u) || b > (i == 1 ? high : 0xBFu)) return 0;
+    }
+    if (c == 0xEF && p[1] == 0xBF && p[2] >= 0xBE) return 0; // U+FFFE and U+FFFF are not characters
+    return n;
+}
+
+bool IsXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void AppendUtf8(char32_t c, std::string& out) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+    } else if (c < 0x800) {
+        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else if (c < 0x10000) {
+        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    } else {
+        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// The character a reference's name (between '&' and ';') stands for; nothing where it names no
+// character this document may hold (a book has no DTD, so only the five of XML itself exist).
+std::optional<char32_t> Referenced(std::string_view name) {
+    if (name.size() >= 2 && name[0] == '#') {
+        const bool hex = name[1] == 'x';
+        const std::string_view digits = name.substr(hex ? 2 : 1);
+        if (digits.empty()) return std::nullopt;
+        char32_t code = 0;
+        for (const char d : digits) {
+            int value = -1;
+            if (d >= '0' && d <= '9') value = d - '0';
+            if (hex && d >= 'a' && d <= 'f') value = d - 'a' + 10;
+            if (hex && d >= 'A' && d <= 'F') value = d - 'A' + 10;
+            if (value < 0) return std::nullopt;
+            code = code * (hex ? 16u : 10u) + static_cast<char32_t>(value);
+            if (code > 0x10FFFF) return std::nullopt;
+        }
+        if (!IsXmlChar(code)) return std::nullopt;
+        return code;
+    }
+    if (name == "lt") return U'<';
+    if (name == "gt") return U'>';
+    if (name == "amp") return U'&';
+    if (name == "apos") return U'\'';
+    if (name == "quot") return U'"';
+    return std::nullopt;
+}
+
+// Sheets are mostly written on one line: memchr passes over them at memory speed.
+qint64 LineBreaks(const char* from, const char* to) {
+    qint64 n = 0;
+    while (from < to) {
+        const auto* at =
+            static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
+        if (at == nullptr) break;
+        ++n;
+        from = at + 1;
+    }
+    return n;
+}
+
+const char* Find(const char* from, const char* end, std::string_view what) {
+    const std::string_view in(from, static_cast<std::size_t>(end - from));
+    const std::size_t at = in.find(what);
+    return at == std::string_view::npos ? nullptr : from + at;
+}
+
+} // namespace
+
+XmlTokenizer::XmlTokenizer(XmlScan::Handler& handler) : handler_(handler) {}
+
+std::optional<bool> XmlTokenizer::Reads(QByteArrayView head, bool last) {
+    if (head.size() >= 2) {
+        const auto a = static_cast<unsigned char>(head[0]), b = static_cast<unsigned char>(head[1]);
+        if ((a == 0xFE && b == 0xFF) || (a == 0xFF && b == 0xFE) || a == 0 || b == 0) return false;
+    } else if (!last) {
+        return std::nullopt;
+    }
+    if (head.startsWith("\xEF\xBB\xBF")) head = head.sliced(3);
+    const QByteArrayView declaration("<?xml");
+    if (!head.startsWith(declaration)) {
+        if (!last && head.size() < declaration.size() && declaration.startsWith(head)) return std::nullopt;
+        return true;
+    }
+    const qsizetype close = head.indexOf("?>");
+    if (close < 0) return last || head.size() > 4096 ? std::optional<bool>(true) : std::nullopt;
+    const QByteArrayView text = head.first(close);
+    const qsizetype at = text.indexOf("encoding");
+    if (at < 0) return true;
+    qsizetype i = at + 8;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    if (i == text.size() || text[i] != '=') return true;
+    for (++i; i < text.size() && IsSpace(text[i]);) ++i;
+    if (i == text.size() || (text[i] != '"' && text[i] != '\'')) return true;
+    const qsizetype end = text.indexOf(text[i], i + 1);
+    if (end < 0) return true;
+    return text.sliced(i + 1, end - i - 1).compare("UTF-8", Qt::CaseInsensitive) == 0;
+}
+
+XmlTokenizer::Status XmlTokenizer::Feed(const char* data, qsizetype size, bool last) {
+    if (pos_ > 0) {
+        lines_ += LineBreaks(buffer_.data(), buffer_.data() + pos_);
+        buffer_.erase(0, static_cast<std::size_t>(pos_));
+        base_ += pos_;
+        validEnd_ -= pos_;
+        pos_ = 0;
+    }
+    buffer_.append(data, static_cast<std::size_t>(size));
+    last_ = last;
+    Validate();
+    if (last && validEnd_ < static_cast<qsizetype>(buffer_.size())) invalid_ = true; // cut inside a character
+    if (base_ == 0 && pos_ == 0 && phase_ == Phase::Prolog && buffer_.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        pos_ = 3;
+        declarationAt_ = 3;
+    }
+    return Run();
+}
+
+XmlTokenizer::Status XmlTokenizer::Resume() {
+    return Run();
+}
+
+void XmlTokenizer::Validate() {
+    const auto* data = reinterpret_cast<const unsigned char*>(buffer_.data());
+    const auto size = static_cast<qsizetype>(buffer_.size());
+    qsizetype i = validEnd_;
+    while (!invalid_ && i < size) {
+        if (size - i >= 8) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, data + i, 8);
+            // All eight bytes are ASCII from the space up: nothing to look at one by one.
+            if (((w | (w - kSpaces)) & kHighBits) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const int n = SequenceAt(data + i, data + size);
+        if (n < 0) break;
+        if (n == 0) invalid_ = true;
+        i += n;
+    }
+    validEnd_ = i;
+}
+
+XmlTokenizer::Status XmlTokenizer::Run() {
+    for (;;) {
+        if (stop_ || error_ != nullptr || dtd_) return Status::Failed;
+        if (suspend_) {
+            suspend_ = false;
+            return Status::Suspended;
+        }
+        if (pos_ == validEnd_) break;
+        const qsizetype before = pos_;
+        const Step step = Token();
+        if (step == Step::Failed) return Status::Failed;
+        if (step == Step::NeedMore || pos_ == before) {
+            if (stop_) return Status::Failed;
+            if (invalid_) break;
+            if (Complete()) {
+                Fail("документ обрывается посреди разметки", pos_);
+                return Status::Failed;
+            }
+            return Status::More;
+        }
+    }
+    if (invalid_) {
+        Fail("недопустимый знак или неверная кодировка UTF-8", validEnd_);
+        return Status::Failed;
+    }
+    if (!Complete()) return Status::More;
+    if (phase_ != Phase::Epilog) {
+        Fail(phase_ == Phase::Prolog ? "нет корневого элемента" : "документ обрывается: элемент не закрыт",
+             pos_);
+        return Status::Failed;
+    }
+    return Status::Done;
+}
+
+XmlTokenizer::Step XmlTokenizer::Fail(const char* why, qsizetype at) {
+    if (error_ == nullptr) {
+        error_ = why;
+        errorAt_ = base_ + at;
+        const qsizetype upTo = std::min(at, static_cast<qsizetype>(buffer_.size()));
+        errorLine_ = lines_ + LineBreaks(buffer_.data(), buffer_.data() + upTo) + 1;
+    }
+    return Step::Failed;
+}
+
+QString XmlTokenizer::Error() const {
+    return QStringLiteral("строка %1: %2")
+        .arg(errorLine_)
+        .arg(QString::fromUtf8(error_ != nullptr ? error_ : "разбор прерван"));
+}
+
+XmlTokenizer::Step XmlTokenizer::Token() {
+    return buffer_[static_cast<std::size_t>(pos_)] == '<' ? Markup() : Text();
+}
+
+void XmlTokenizer::Emit(const char* from, const char* to) {
+    while (to - from > kTextPiece) {
+        handler_.Text(from, static_cast<int>(kTextPiece));
+        from += kTextPiece;
+    }
+    if (to > from) handler_.Text(from, static_cast<int>(to - from));
+}
+
+XmlTokenizer::Step XmlTokenizer::Text() {
+    const char* const data = buffer_.data();
+    const char* const begin = data + pos_;
+    const char* const end = data + validEnd_;
+    const auto* lt = static_cast<const char*>(std::memchr(begin, '<', static_cast<std::size_t>(end - begin)));
+    const bool whole = lt != nullptr || Complete();
+    const char* const stop = lt != nullptr ? lt : end;
+    if (phase_ != Phase::Content) {
+        for (const char* q = begin; q < stop; ++q) {
+            if (!IsSpace(*q)) return Fail("текст вне корневого элемента", q - data);
+        }
+        pos_ = stop - data;
+        return Step::Done;
+    }
+    offset_ = base_ + pos_;
+    length_ = 0;
+    const char* run = begin;
+    const char* q = begin;
+    bool more = false;
+    while (q < stop && !stop_) {
+        const char c = *q;
+        if (c != '&' && c != '\r' && c != ']') {
+            ++q;
+            continue;
+        }
+        if (c == ']') {
+            if (stop - q >= 3) {
+                if (q[1] == ']' && q[2] == '>') return Fail("«]]>» в тексте", q - data);
+            } else if (!whole && (stop - q == 1 || q[1] == ']')) {
+                Emit(run, q); // perhaps "]]>" cut by the chunk's end
+                run = q;
+                more = true;
+                break;
+            }
+            ++q;
+            continue;
+        }
+        Emit(run, q);
+        if (c == '\r') {
+            if (q + 1 == stop && !whole) {
+                more = true; // CR LF cut in two
+                run = q;
+                break;
+            }
+            handler_.Text("\n", 1);
+            q += q + 1 < stop && q[1] == '\n' ? 2 : 1;
+            run = q;
+            continue;
+        }
+        text_.clear();
+        const char* at = q;
+        const Step step = Reference(at, stop, text_);
+        if (step == Step::Failed) return step;
+        if (step == Step::NeedMore) {
+            if (whole) return Fail("ссылка без «;»", q - data);
+            more = true;
+            run = q;
+            break;
+        }
+        Emit(text_.data(), text_.data() + text_.size());
+        q = run = at;
+    }
+    if (!more) Emit(run, q);
+    pos_ = (more ? run : q) - data;
+    return more ? Step::NeedMore : Step::Done;
+}
+
+XmlTokenizer::Step XmlTokenizer::Reference(const char*& at, const char* end, std::string& out) {
+    const auto* semicolon =
+        static_cast<const char*>(std::memchr(at + 1, ';', static_cast<std::size_t>(end - at - 1)));
+    if (semicolon == nullptr) return Step::NeedMore;
+    const auto c = Referenced(std::string_view(at + 1, static_cast<std::size_t>(semicolon - at - 1)));
+    if (!c) return Fail("ссылка на неизвестную сущность или недопустимый знак", at - buffer_.data());
+    AppendUtf8(*c, out);
+    at = semicolon + 1;
+    return Step::Done;
+}
+
+XmlTokenizer::Step XmlTokenizer::Markup() {
+    const char* const p = buffer_.data() + pos_;
+    if (validEnd_ - pos_ < 2) return Step::NeedMore;
+    if (p[1] == '/') return EndTag();
+    if (p[1] == '?' || p[1] == '!') return Special();
+    return StartTag();
+}
+
+XmlTokenizer::Step XmlTokenizer::StartTag() {
+    const char* const data = buffer_.data();
+    const char* const end = data + validEnd_;
+    const char* p = data + pos_ + 1;
+    if (!IsNameStart(*p)) return Fail("неверное имя элемента", p - data);
+    const char* const name = p;
+    while (p < end && IsNameChar(*p)) ++p;
+    scratch_.assign(name, static_cast<std::size_t>(p - name));
+    scratch_.push_back('\0');
+    pieces_.clear();
+    bool empty = false;
+    for (;;) {
+        const char* const gap = p;
+        while (p < end && IsSpace(*p)) ++p;
+        if (p == end) return Step::NeedMore;
+        if (*p == '>') {
+            ++p;
+            break;
+        }
+        if (*p == '/') {
+            if (p + 1 == end) return Step::NeedMore;
+            if (p[1] != '>') return Fail("после «/» в теге нет «>»", p - data);
+            p += 2;
+            empty = true;
+            break;
+        }
+        if (p == gap) return Fail("нет пробела перед атрибутом", p - data);
+        if (!IsNameStart(*p)) return Fail("неверное имя атрибута", p - data);
+        const char* const attribute = p;
+        while (p < end && IsNameChar(*p)) ++p;
+        const std::string_view attributeName(attribute, static_cast<std::size_t>(p - attribute));
+        while (p < end && IsSpace(*p)) ++p;
+        if (p == end) return Step::NeedMore;
+        if (*p != '=') return Fail("у атрибута нет значения", p - data);
+        for (++p; p < end && IsSpace(*p);) ++p;
+        if (p == end) return Step::NeedMore;
+        const char quote = *p++;
+        if (quote != '"' && quote != '\'') return Fail("значение атрибута не в кавычках", p - 1 - data);
+        for (std::size_t i = 0; i < pieces_.size(); i += 2) {
+            if (attributeName == scratch_.c_str() + pieces_[i])
+                return Fail("атрибут повторён в теге", attribute - data);
+        }
+        pieces_.push_back(scratch_.size());
+        scratch_.append(attributeName);
+        scratch_.push_back('\0');
+        pieces_.push_back(scratch_.size());
+        for (;;) {
+            const char* run = p;
+            while (p < end && *p != quote && *p != '<' && *p != '&' && static_cast<unsigned char>(*p) >= 0x20)
+                ++p;
+            scratch_.append(run, static_cast<std::size_t>(p - run));
+            if (p == end) return Step::NeedMore;
+            const char c = *p;
+            if (c == quote) {
+                ++p;
+                break;
+            }
+            if (c == '<') return Fail("«<» в значении атрибута", p - data);
+            if (c == '&') {
+                const Step step = Reference(p, end, scratch_);
+                if (step != Step::Done) return step;
+                continue;
+            }
+            ++p;
+            if (c == '\r') {
+                if (p == end) return Step::NeedMore;
+                if (*p == '\n') ++p;
+            }
+            scratch_.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+        }
+        scratch_.push_back('\0');
+    }
+    if (phase_ == Phase::Epilog) return Fail("второй корневой элемент", pos_);
+    phase_ = Phase::Content;
+    attributes_.clear();
+    for (const std::size_t piece : pieces_) attributes_.push_back(scratch_.c_str() + piece);
+    attributes_.push_back(nullptr);
+    const qsizetype tagEnd = p - data;
+    offset_ = base_ + pos_;
+    length_ = static_cast<int>(tagEnd - pos_);
+    pos_ = tagEnd;
+    if (!empty) {
+        open_.append(name, std::strlen(scratch_.c_str()));
+        openEnds_.push_back(open_.size());
+    }
+    handler_.Start(scratch_.c_str(), attributes_.data());
+    if (empty) {
+        // As expat does, the end of an empty element follows its start even where the handler
+        // suspended the parse there.
+        offset_ = base_ + tagEnd;
+        length_ = 0;
+        if (!stop_) handler_.End(scratch_.c_str());
+        if (openEnds_.empty()) phase_ = Phase::Epilog;
+    }
+    return Step::Done;
+}
+
+XmlTokenizer::Step XmlTokenizer::EndTag() {
+    const char* const data = buffer_.data();
+    const char* const end = data + validEnd_;
+    const char* p = data + pos_ + 2;
+    if (p == end) return Step::NeedMore;
+    if (!IsNameStart(*p)) return Fail("неверное имя в закрывающем теге", p - data);
+    const char* const name = p;
+    while (p < end && IsNameChar(*p)) ++p;
+    const std::string_view ended(name, static_cast<std::size_t>(p - name));
+    while (p < end && IsSpace(*p)) ++p;
+    if (p == end) return Step::NeedMore;
+    if (*p != '>') return Fail("неверный закрывающий тег", p - data);
+    ++p;
+    if (openEnds_.empty()) return Fail("закрывающий тег без открывающего", pos_);
+    const std::size_t from = openEnds_.size() > 1 ? openEnds_[openEnds_.size() - 2] : 0;
+    if (std::string_view(open_).substr(from) != ended)
+        return Fail("закрывающий тег не тот, что открыт", pos_);
+    scratch_.assign(ended);
+    open_.resize(from);
+    openEnds_.pop_back();
+    if (openEnds_.empty()) phase_ = Phase::Epilog;
+    offset_ = base_ + pos_;
+    length_ = static_cast<int>(p - data - pos_);
+    pos_ = p - data;
+    handler_.End(scratch_.c_str());
+    return Step::Done;
+}
+
+XmlTokenizer::Step XmlTokenizer::Special() {
+    const char* const data = buffer_.data();
+    const char* const end = data + validEnd_;
+    const char* const p = data + pos_;
+    if (p[1] == '?') {
+        const char* const close = Find(p + 2, end, "?>");
+        if (close == nullptr) return Step::NeedMore;
+        const char* target = p + 2;
+        const char* targetEnd = target;
+        while (targetEnd < close && IsNameChar(*targetEnd)) ++targetEnd;
+        if (targetEnd == target || !IsNameStart(*target) || (targetEnd < close && !IsSpace(*targetEnd)))
+            return Fail("неверная инструкция обработки", pos_);
+        const std::string_view name(target, static_cast<std::size_t>(targetEnd - target));
+        const bool xml =
+            name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
+        if (xml && base_ + pos_ != declarationAt_) return Fail("объявление XML не в начале документа", pos_);
+        pos_ = close + 2 - data;
+        return Step::Done;
+    }
+    const std::string_view available(p, static_cast<std::size_t>(end - p));
+    static constexpr std::string_view kComment = "<!--", kCdata = "<![CDATA[", kDoctype = "<!DOCTYPE";
+    const auto startsWith = [&](std::string_view what) { return available.substr(0, what.size()) == what; };
+    const auto cutShort = [&](std::string_view what) {
+        return available.size() < what.size() && what.substr(0, available.size()) == available;
+    };
+    if (startsWith(kComment)) {
+        const char* const close = Find(p + kComment.size(), end, "--");
+        if (close == nullptr || close + 2 == end) return Step::NeedMore;
+        if (close[2] != '>') return Fail("«--» внутри комментария", close - data);
+        pos_ = close + 3 - data;
+        return Step::Done;
+    }
+    if (startsWith(kCdata)) {
+        if (phase_ != Phase::Content) return Fail("раздел CDATA вне корневого элемента", pos_);
+        const char* const close = Find(p + kCdata.size(), end, "]]>");
+        if (close == nullptr) return Step::NeedMore;
+        offset_ = base_ + pos_;
+        length_ = 0;
+        const char* run = p + kCdata.size();
+        for (const char* q = run; q < close; ++q) {
+            if (*q != '\r') continue;
+            Emit(run, q);
+            handler_.Text("\n", 1);
+            if (q + 1 < close && q[1] == '\n') ++q;
+            run = q + 1;
+        }
+        Emit(run, close);
+        pos_ = close + 3 - data;
+        return Step::Done;
+    }
+    if (startsWith(kDoctype)) {
+        dtd_ = true;
+        Fail("объявление DTD", pos_);
+        return Step::Failed;
+    }
+    if (cutShort(kComment) || cutShort(kCdata) || cutShort(kDoctype)) return Step::NeedMore;
+    return Fail("неизвестная разметка после «<!»", pos_);
+}
+
+} // namespace cases

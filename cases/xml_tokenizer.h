@@ -1,0 +1,89 @@
+#pragma once
+// A UTF-8 XML document cut into events by hand, for the parts of a book that run to tens of
+// megabytes: expat spends most of a book's reading time on checks and calls this program never
+// needs, while a sheet is little but short tags. Every well-formedness rule a book can break is
+// still checked (tags that match, one root, quoted attributes met once, references that exist,
+// UTF-8 and XML characters, comments, CDATA and processing instructions where they may stand),
+// and a DTD stops the reading before anything in it is looked at: there is no entity to expand.
+//
+// It speaks to the same handler as expat does through XmlScan, with the same offsets, so the
+// two are interchangeable; XmlScan gives it every part in UTF-8 and leaves other encodings to
+// expat.
+
+#include <QByteArrayView>
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cases/xml_scan.h"
+
+namespace cases {
+
+class XmlTokenizer {
+public:
+    using Status = XmlScan::Status;
+
+    explicit XmlTokenizer(XmlScan::Handler& handler);
+
+    // Whether a document that begins with `head` is ours to read (UTF-8, declared or not);
+    // nothing while `head` is too short to tell and more is to come.
+    static std::optional<bool> Reads(QByteArrayView head, bool last);
+
+    Status Feed(const char* data, qsizetype size, bool last);
+    Status Resume();
+    void Suspend() { suspend_ = true; }
+    void Stop() { stop_ = true; }
+
+    qint64 Offset() const { return offset_; }
+    int Length() const { return length_; }
+    bool DeclaredDtd() const { return dtd_; }
+    // Where and why the document broke a rule: "строка N: …".
+    QString Error() const;
+
+private:
+    enum class Phase { Prolog, Content, Epilog };
+    enum class Step { Done, NeedMore, Failed };
+
+    Status Run();
+    void Validate();
+    Step Token();
+    Step Text();
+    void Emit(const char* from, const char* to);
+    Step Markup();
+    Step StartTag();
+    Step EndTag();
+    Step Special();
+    Step Reference(const char*& at, const char* end, std::string& out);
+    Step Fail(const char* why, qsizetype at);
+    bool Complete() const { return last_ && validEnd_ == static_cast<qsizetype>(buffer_.size()); }
+
+    XmlScan::Handler& handler_;
+    std::string buffer_;     // the bytes not yet consumed
+    qsizetype pos_ = 0;      // the next token in buffer_
+    qsizetype validEnd_ = 0; // bytes of buffer_ known to be good UTF-8 and XML characters
+    bool invalid_ = false;   // the byte at validEnd_ is not
+    qint64 base_ = 0;        // the part's offset of buffer_[0]
+    qint64 lines_ = 0;       // line breaks before base_
+    bool last_ = false;
+    bool suspend_ = false;
+    bool stop_ = false;
+    bool dtd_ = false;
+    Phase phase_ = Phase::Prolog;
+    qint64 declarationAt_ = 0; // where an XML declaration may stand: after a byte-order mark
+    qint64 offset_ = 0;
+    int length_ = 0;
+    const char* error_ = nullptr;
+    qint64 errorAt_ = 0;
+    qint64 errorLine_ = 0;
+
+    std::string open_;                  // the names of the open elements, one after another
+    std::vector<std::size_t> openEnds_; // where each ends in open_
+    std::string scratch_;               // a tag's names and values, each ended by a NUL
+    std::vector<std::size_t> pieces_;
+    std::vector<const char*> attributes_;
+    std::string text_;
+};
+
+} // namespace cases
