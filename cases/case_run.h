@@ -29,9 +29,6 @@ struct RunControl {
     const std::atomic<bool>* cancel = nullptr;
 };
 
-// How far down the header is looked for: a title, a date or a note may stand above it.
-inline constexpr qsizetype kHeaderSearchRows = 20;
-
 // Prices every row of `reader` into `writer`. The header is the first of the first
 // kHeaderSearchRows rows that holds a claim column; the rows above it pass through. Empty rows and
 // rows of totals pass through too, neither priced nor counted. Throws CaseFileError

@@ -44,6 +44,9 @@ struct Cell {
 };
 using Row = std::vector<Cell>;
 
+// How far down the header is looked for: a title, a date or a note may stand above it.
+inline constexpr qsizetype kHeaderSearchRows = 20;
+
 // Rows in file order; the header is one of them (the pricing decides which).
 class TableReader {
 public:

@@ -78,8 +78,9 @@ struct XlsxBookPatcher::Impl {
         if (pending.size() >= kFlushAt) Flush();
     }
     void Flush() {
-        sink->Write(pending);
-        pending.clear();
+        sink->Write(std::move(pending));
+        pending = QByteArray();
+        pending.reserve(kFlushAt + (kFlushAt >> 2));
     }
 };
 
@@ -226,10 +227,10 @@ void XlsxBookPatcher::WriteHeader(const Row& header) {
 
     d.CopyUntil(d.package.sheetPart);
     const ZipEntry* sheet = d.Entry(d.package.sheetPart);
-    d.sink->Begin(sheet->name, kSheetLevel, sheet->unpacked > (quint64{3} << 30));
+    d.sink->Begin(sheet->name, kSheetLevel, sheet->unpacked > (quint64{3} << 30), true);
     d.next += 1;
-    const QByteArray before = d.pending;
-    d.pending = PatchedHead(d.reader.Frame(), d.place) + before;
+    d.pending = PatchedHead(d.reader.Frame(), d.place);
+    d.pending += d.reader.RowsBeforeCurrent();
     d.cellWriter = std::make_unique<ResultCellWriter>(d.place, d.styles);
     d.cells.clear();
     d.cellWriter->Header(xml->number, d.cells);
@@ -241,10 +242,7 @@ void XlsxBookPatcher::WriteRow(const Row&, const RowResult& result) {
     Impl& d = *impl_;
     const RowXml* xml = d.reader.CurrentRowXml();
     if (xml == nullptr) return; // a row the sheet skipped: it holds nothing, nor do we add anything
-    if (!d.started) {
-        d.pending += xml->gap + xml->xml; // before the header: as it stands
-        return;
-    }
+    if (!d.started) return; // above the header: written with it, as the rows stood
     d.cells.clear();
     d.cellWriter->Results(xml->number, result, d.cells);
     AppendPatchedRow(*xml, d.place, d.cells, d.pending);

@@ -119,11 +119,46 @@ bool IsDateFormatCode(const QString& code) {
     return day || year || (month && !hour && !second);
 }
 
+namespace {
+
+// The whole days of a serial written as plain digits ("45925", "45925.5", "-0"): what nearly
+// every date cell holds, read without the double the general case goes through. Nothing where
+// the text has an exponent or more digits than a double keeps exactly; -1 where it is negative.
+std::optional<qint64> PlainSerialDays(QStringView text) {
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    qint64 days = 0;
+    int digits = 0;
+    bool nonZero = false;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i, ++digits) {
+        days = days * 10 + (text[i].unicode() - u'0');
+        nonZero = nonZero || text[i] != u'0';
+        if (digits > 15) return std::nullopt;
+    }
+    if (i < text.size() && text[i] == u'.') {
+        for (++i; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i, ++digits) {
+            nonZero = nonZero || text[i] != u'0';
+            if (digits > 15) return std::nullopt;
+        }
+    }
+    if (i != text.size()) return std::nullopt;
+    return negative && nonZero ? -1 : days;
+}
+
+} // namespace
+
 std::optional<QDate> SerialDate(QStringView text, bool system1904) {
-    bool ok = false;
-    const double serial = text.toDouble(&ok);
-    if (!ok || !std::isfinite(serial) || serial < 0 || serial >= 2958466) return std::nullopt;
-    const auto day = static_cast<qint64>(std::floor(serial));
+    qint64 day = 0;
+    if (const std::optional<qint64> plain = PlainSerialDays(text)) {
+        if (*plain < 0 || *plain >= 2958466) return std::nullopt;
+        day = *plain;
+    } else {
+        bool ok = false;
+        const double serial = text.toDouble(&ok);
+        if (!ok || !std::isfinite(serial) || serial < 0 || serial >= 2958466) return std::nullopt;
+        day = static_cast<qint64>(std::floor(serial));
+    }
     if (system1904) return QDate(1904, 1, 1).addDays(day);
     if (day == 0 || day == 60) return std::nullopt;
     if (day < 60) return QDate(1899, 12, 31).addDays(day);

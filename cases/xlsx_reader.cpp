@@ -89,6 +89,9 @@ struct XlsxReader::Impl {
     RowXml currentXml;
     bool currentSkipped = false; // the row last handed out is one the sheet skipped
     qint64 emitted = 0;          // the row number last handed out
+    qint64 handedOut = 0;        // rows handed out, skipped ones included
+    QByteArray rowsRead;         // the bytes of the first rows, while the header may be among them
+    qsizetype beforeCurrent = 0; // how much of rowsRead came before the current row
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -387,6 +390,7 @@ bool XlsxReader::ReadRow(Row& row) {
             return false;
         }
     }
+    ++d.handedOut;
     if (d.emitted + 1 < d.pendingXml.number) {
         ++d.emitted; // a row the sheet skipped: empty
         d.currentSkipped = true;
@@ -397,6 +401,14 @@ bool XlsxReader::ReadRow(Row& row) {
     d.pendingXml.number = 0;
     d.currentSkipped = false;
     d.emitted = d.currentXml.number;
+    if (d.handedOut <= kHeaderSearchRows + 1) {
+        d.beforeCurrent = d.rowsRead.size();
+        d.rowsRead += d.currentXml.gap;
+        d.rowsRead += d.currentXml.xml;
+    } else if (!d.rowsRead.isEmpty()) {
+        d.rowsRead = QByteArray();
+        d.beforeCurrent = 0;
+    }
     return true;
 }
 
@@ -406,6 +418,10 @@ const XlsxPackage& XlsxReader::Package() const {
 
 const RowXml* XlsxReader::CurrentRowXml() const {
     return impl_->currentSkipped || impl_->emitted == 0 ? nullptr : &impl_->currentXml;
+}
+
+QByteArrayView XlsxReader::RowsBeforeCurrent() const {
+    return QByteArrayView(impl_->rowsRead).first(impl_->beforeCurrent);
 }
 
 const SheetFrame& XlsxReader::Frame() const {

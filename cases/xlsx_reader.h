@@ -61,6 +61,10 @@ public:
     // bytes of the row last read (null for a row the sheet skipped) and what surrounds the rows.
     const XlsxPackage& Package() const;
     const RowXml* CurrentRowXml() const;
+    // The bytes of the rows read before the current one, as the sheet has them: kept while the
+    // header may still be ahead (the first kHeaderSearchRows + 1 rows), so that the rows above
+    // the header can be written as they stood once the header is known.
+    QByteArrayView RowsBeforeCurrent() const;
     const SheetFrame& Frame() const;
 
 private:

@@ -247,7 +247,7 @@ void AppendPatchedRow(const RowXml& row, const ResultPlace& place, QByteArrayVie
         out += row.xml;
         return;
     }
-    QByteArray start = row.xml.first(row.startTagEnd);
+    QByteArray start = row.xml.first(row.startTagEnd).toByteArray();
     const bool closed = row.endTagBegin == row.xml.size() && start.endsWith("/>");
     if (closed) start = start.chopped(2) + ">";
     // The row's span of columns, where it gives one, takes ours in.

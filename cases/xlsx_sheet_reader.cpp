@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 
@@ -18,6 +19,10 @@ constexpr qint64 kChunk = qint64{1} << 18;
 
 enum class Collect { None, Value, InlineText };
 
+bool IsXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
 } // namespace
 
 struct SheetReader::State final : XmlScan::Handler {
@@ -30,7 +35,6 @@ struct SheetReader::State final : XmlScan::Handler {
 
     QByteArray window; // the part's bytes from `windowBase` on
     qint64 windowBase = 0;
-    QByteArray chunk;
     bool suspended = false;
     bool done = false;
 
@@ -65,6 +69,9 @@ struct SheetReader::State final : XmlScan::Handler {
     State(BoundedPart& p, const QString& name, const SheetBook& b) : part(p), partName(name), book(b) {}
 
     QByteArray Bytes(qint64 from, qint64 to) const { return window.mid(from - windowBase, to - from); }
+    QByteArrayView View(qint64 from, qint64 to) const {
+        return QByteArrayView(window).sliced(from - windowBase, to - from);
+    }
 
     void Start(const char* name, const char** attributes) override;
     void End(const char* name) override;
@@ -75,6 +82,7 @@ struct SheetReader::State final : XmlScan::Handler {
     void EndRow();
     void EndSheetData();
     Cell MakeCell();
+    Cell SharedStringCell();
     Cell ValueCell(std::string_view type, QString value);
     bool Fail(const QString& message) {
         scan.Abort(message);
@@ -198,9 +206,14 @@ void SheetReader::State::StartCell(const char** attributes) {
                              .arg(number)
                              .arg(QString::fromUtf8(ref))));
     } else {
-        const char* t = Attribute(attributes, "t");
+        const char* t = nullptr;
+        const char* s = nullptr;
+        for (const char** a = attributes; *a != nullptr; a += 2) {
+            const std::string_view local = LocalName(a[0]);
+            if (local == "t" && t == nullptr) t = a[1];
+            if (local == "s" && s == nullptr) s = a[1];
+        }
         std::strncpy(type, t != nullptr ? t : "", sizeof type - 1);
-        const char* s = Attribute(attributes, "s");
         style = s != nullptr ? std::atoi(s) : 0;
         cellStart = scan.Offset();
         hasValue = inlineString = sawInline = false;
@@ -241,6 +254,7 @@ Cell SheetReader::State::MakeCell() {
         return cell;
     }
     if (!hasValue) return Cell{};
+    if (t == "s") return SharedStringCell();
     QString v = QString::fromUtf8(value);
     if (v.size() > book.limits.cellChars) {
         Fail(DamagedText(QStringLiteral("текст ячейки в строке %1 длиннее %2 знаков")
@@ -251,21 +265,31 @@ Cell SheetReader::State::MakeCell() {
     return ValueCell(t, std::move(v));
 }
 
-Cell SheetReader::State::ValueCell(std::string_view t, QString v) {
+Cell SheetReader::State::SharedStringCell() {
+    // The index as the number it is, blanks about it allowed, without a string made of it first:
+    // half the cells of a sheet are shared strings.
+    std::string_view digits(value);
+    while (!digits.empty() && IsXmlSpace(digits.front())) digits.remove_prefix(1);
+    while (!digits.empty() && IsXmlSpace(digits.back())) digits.remove_suffix(1);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    std::size_t index = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);
     Cell cell;
-    if (t == "s") {
-        bool ok = false;
-        const qulonglong index = v.trimmed().toULongLong(&ok);
-        if (!ok || index >= book.stringEnds->size()) {
-            Fail(DamagedText(
-                QStringLiteral("строка %1 ссылается на общую строку %2, которой нет").arg(number).arg(v)));
-            return cell;
-        }
-        const quint32 begin = index == 0 ? 0 : (*book.stringEnds)[index - 1];
-        cell.type = Cell::Type::Text;
-        cell.text = book.strings->mid(begin, (*book.stringEnds)[index] - begin);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() ||
+        index >= book.stringEnds->size()) {
+        Fail(DamagedText(QStringLiteral("строка %1 ссылается на общую строку %2, которой нет")
+                             .arg(number)
+                             .arg(QString::fromUtf8(value))));
         return cell;
     }
+    const quint32 begin = index == 0 ? 0 : (*book.stringEnds)[index - 1];
+    cell.type = Cell::Type::Text;
+    cell.text = book.strings->mid(begin, (*book.stringEnds)[index] - begin);
+    return cell;
+}
+
+Cell SheetReader::State::ValueCell(std::string_view t, QString v) {
+    Cell cell;
     if (t == "str" || t == "e") {
         cell.type = Cell::Type::Text;
         cell.text = t == "str" ? DecodeEscapes(v) : v;
@@ -307,8 +331,8 @@ Cell SheetReader::State::ValueCell(std::string_view t, QString v) {
 
 void SheetReader::State::EndRow() {
     const qint64 end = scan.Offset() + scan.Length();
-    xml->gap = Bytes(lastRowEnd == 0 ? rowStart : lastRowEnd, rowStart);
-    xml->xml = Bytes(rowStart, end);
+    xml->gap = View(lastRowEnd == 0 ? rowStart : lastRowEnd, rowStart);
+    xml->xml = View(rowStart, end);
     xml->endTagBegin =
         scan.Length() == 0 ? xml->xml.size() : static_cast<qsizetype>(scan.Offset() - rowStart);
     lastRowEnd = end;
@@ -340,12 +364,14 @@ void SheetReader::State::Step() {
             window.remove(0, keep - windowBase);
             windowBase = keep;
         }
-        chunk.resize(kChunk);
-        const qint64 n = part.read(chunk.data(), kChunk);
+        // The part is inflated straight into the window, which the scan then reads.
+        const qsizetype had = window.size();
+        window.resize(had + kChunk);
+        const qint64 n = part.read(window.data() + had, kChunk);
         if (n < 0) RefuseStream(failure);
         const qsizetype got = n < 0 ? 0 : static_cast<qsizetype>(n);
-        window.append(chunk.constData(), got);
-        status = scan.Feed(chunk.constData(), got, got == 0);
+        window.resize(had + got);
+        status = scan.Feed(window.constData() + had, got, got == 0);
     }
     suspended = status == XmlScan::Status::Suspended;
     if (status == XmlScan::Status::Failed) Refuse(failure);

@@ -37,8 +37,10 @@ struct RowXml {
         int style = 0;
     };
     qint64 number = 0;
-    QByteArray gap; // what stood between the previous row (or the sheet's head) and this one
-    QByteArray xml;
+    // Views into the reader's own buffer, good until it reads the next row: what stood between
+    // the previous row (or the sheet's head) and this one, and the row.
+    QByteArrayView gap;
+    QByteArrayView xml;
     qsizetype startTagEnd = 0;
     qsizetype endTagBegin = 0; // xml.size() for <row …/>
     std::vector<CellSpan> cells;

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "cases/table.h"
@@ -52,6 +56,69 @@ constexpr quint64 kZip64From = 0xFFFFFFFFULL;
 
 } // namespace
 
+// The deflating of a streamed part, on a thread of its own: the caller hands over blocks of the
+// part, at most a few ahead, and the thread deflates and writes them in order. A block that
+// cannot be written stops the thread; the caller learns it at its next block or at the end.
+struct ZipSink::Deflater {
+    static constexpr std::size_t kAhead = 4;
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<QByteArray> blocks;
+    bool finished = false; // no more blocks will come
+    bool failed = false;
+    std::thread thread;
+
+    explicit Deflater(ZipSink& sink) {
+        thread = std::thread([this, &sink] { Run(sink); });
+    }
+    void Run(ZipSink& sink) {
+        for (;;) {
+            QByteArray block;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [this] { return !blocks.empty() || finished; });
+                if (blocks.empty()) return;
+                block = std::move(blocks.front());
+                blocks.pop_front();
+            }
+            changed.notify_all();
+            bool ok = true;
+            try {
+                sink.Deflate(block);
+            } catch (const CaseFileError&) {
+                ok = false;
+            }
+            if (!ok) {
+                const std::lock_guard<std::mutex> hold(lock);
+                failed = true;
+                blocks.clear();
+                changed.notify_all();
+                return;
+            }
+        }
+    }
+    // False where the thread has failed.
+    bool Push(QByteArray&& block) {
+        std::unique_lock<std::mutex> hold(lock);
+        changed.wait(hold, [this] { return blocks.size() < kAhead || failed; });
+        if (failed) return false;
+        blocks.push_back(std::move(block));
+        hold.unlock();
+        changed.notify_all();
+        return true;
+    }
+    // Waits for the thread to write what it was given; false where it failed.
+    bool Finish() {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            finished = true;
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+        return !failed;
+    }
+};
+
 zlib_filefunc64_def DeviceFileFunctions() {
     return {DeviceOpen, DeviceRead, DeviceWrite, DeviceTell, DeviceSeek, DeviceClose, DeviceError, nullptr};
 }
@@ -100,6 +167,8 @@ ZipSink::ZipSink(QIODevice* device) {
 }
 
 ZipSink::~ZipSink() {
+    if (deflater_) deflater_->Finish();
+    deflater_.reset();
     if (zip_) zipClose(zip_, nullptr);
 }
 
@@ -109,7 +178,7 @@ void ZipSink::Put(const QString& name, QByteArrayView data, int level) {
     End();
 }
 
-void ZipSink::Begin(const QString& name, int level, bool large) {
+void ZipSink::Begin(const QString& name, int level, bool large, bool beside) {
     current_ = name;
     const QByteArray utf8 = name.toUtf8();
     zip_fileinfo info{};
@@ -118,9 +187,10 @@ void ZipSink::Begin(const QString& name, int level, bool large) {
                                 level, 0, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY, nullptr, 0, 0, 1 << 11,
                                 large ? 1 : 0) != ZIP_OK)
         NotWritten(name);
+    if (beside) deflater_ = std::make_unique<Deflater>(*this);
 }
 
-void ZipSink::Write(QByteArrayView data) {
+void ZipSink::Deflate(QByteArrayView data) {
     while (!data.isEmpty()) {
         const auto n = static_cast<unsigned>(std::min<qsizetype>(data.size(), qsizetype{1} << 30));
         if (zipWriteInFileInZip(zip_, data.data(), n) != ZIP_OK) NotWritten(current_);
@@ -128,7 +198,34 @@ void ZipSink::Write(QByteArrayView data) {
     }
 }
 
+void ZipSink::Write(QByteArrayView data) {
+    if (deflater_) {
+        Write(data.toByteArray());
+        return;
+    }
+    Deflate(data);
+}
+
+void ZipSink::Write(QByteArray&& data) {
+    if (!deflater_) {
+        Deflate(data);
+        return;
+    }
+    if (!deflater_->Push(std::move(data))) {
+        StopDeflater();
+        NotWritten(current_);
+    }
+}
+
+void ZipSink::StopDeflater() {
+    if (!deflater_) return;
+    const bool ok = deflater_->Finish();
+    deflater_.reset();
+    if (!ok) NotWritten(current_);
+}
+
 void ZipSink::End() {
+    StopDeflater();
     if (zipCloseFileInZip(zip_) != ZIP_OK) NotWritten(current_);
 }
 

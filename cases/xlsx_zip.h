@@ -10,6 +10,8 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <memory>
+
 namespace cases {
 
 // minizip reads and writes through a QIODevice: the "file name" it opens is the device.
@@ -64,17 +66,25 @@ public:
 
     // A part written whole, deflated at `level`.
     void Put(const QString& name, QByteArrayView data, int level);
-    // A part written as it comes: Begin, any number of Write, End.
-    void Begin(const QString& name, int level, bool large);
+    // A part written as it comes: Begin, any number of Write, End. With `beside`, the part is
+    // deflated on a thread of its own while the caller makes its next bytes; until End, nothing
+    // else may be written into the archive.
+    void Begin(const QString& name, int level, bool large, bool beside = false);
     void Write(QByteArrayView data);
+    void Write(QByteArray&& data);
     void End();
     // The entry `entry` of `from` copied as it is stored: same compressed bytes, same checksum.
     void CopyRaw(unzFile from, const ZipEntry& entry);
     void Close();
 
 private:
+    struct Deflater;
+    void Deflate(QByteArrayView data);
+    void StopDeflater();
+
     zipFile zip_ = nullptr;
     QString current_;
+    std::unique_ptr<Deflater> deflater_;
 };
 
 } // namespace cases

@@ -1,6 +1,7 @@
 #include "cases/xml_tokenizer.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -14,19 +15,42 @@ constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
 // A text handed to the handler in one call is at most this long (its size is an int).
 constexpr qsizetype kTextPiece = qsizetype{1} << 30;
 
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+// What each byte may be, looked up once per byte: tags are most of a sheet's bytes.
+enum : unsigned char { kSpace = 1, kNameStart = 2, kNameChar = 4, kValueStop = 8 };
+
+constexpr std::array<unsigned char, 256> MakeClasses() {
+    std::array<unsigned char, 256> classes{};
+    for (int c = 0; c < 256; ++c) {
+        unsigned char k = 0;
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') k |= kSpace;
+        // Names are checked as ASCII spells them; any other letter is let through as a name's
+        // letter (the bytes are good UTF-8 already). What matters to a book is that a tag is a tag.
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80)
+            k |= kNameStart | kNameChar;
+        if ((c >= '0' && c <= '9') || c == '-' || c == '.') k |= kNameChar;
+        // Where a run of an attribute's value stops: its quotes, markup, references, line ends.
+        if (c == '"' || c == '\'' || c == '<' || c == '&' || c < 0x20) k |= kValueStop;
+        classes[static_cast<std::size_t>(c)] = k;
+    }
+    return classes;
 }
 
-// Names are checked as ASCII spells them; any other letter is let through as a name's letter
-// (the bytes are good UTF-8 already). What matters to a book is that a tag is a tag.
+constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
+
+bool Is(char c, unsigned char what) {
+    return (kClasses[static_cast<unsigned char>(c)] & what) != 0;
+}
+
+bool IsSpace(char c) {
+    return Is(c, kSpace);
+}
+
 bool IsNameStart(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_' || u == ':' || u >= 0x80;
+    return Is(c, kNameStart);
 }
 
 bool IsNameChar(char c) {
-    return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    return Is(c, kNameChar);
 }
 
 // The length of the good UTF-8 sequence of an XML character at `p`; 0 where it is none, -1
@@ -63,22 +87,28 @@ bool IsXmlChar(char32_t c) {
            (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-void AppendUtf8(char32_t c, std::string& out) {
+// `c` in UTF-8 into `out`, which has room for four bytes; how many it took.
+int EncodeUtf8(char32_t c, char* out) {
     if (c < 0x80) {
-        out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        out[0] = static_cast<char>(c);
+        return 1;
     }
+    if (c < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (c >> 6));
+        out[1] = static_cast<char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (c >> 12));
+        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (c >> 18));
+    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (c & 0x3F));
+    return 4;
 }
 
 // The character a reference's name (between '&' and ';') stands for; nothing where it names no
@@ -316,9 +346,9 @@ XmlTokenizer::Step XmlTokenizer::Text() {
             run = q;
             continue;
         }
-        text_.clear();
         const char* at = q;
-        const Step step = Reference(at, stop, text_);
+        char32_t code = 0;
+        const Step step = Reference(at, stop, code);
         if (step == Step::Failed) return step;
         if (step == Step::NeedMore) {
             if (whole) return Fail("ссылка без «;»", q - data);
@@ -326,7 +356,8 @@ XmlTokenizer::Step XmlTokenizer::Text() {
             run = q;
             break;
         }
-        Emit(text_.data(), text_.data() + text_.size());
+        char bytes[4];
+        Emit(bytes, bytes + EncodeUtf8(code, bytes));
         q = run = at;
     }
     if (!more) Emit(run, q);
@@ -334,13 +365,13 @@ XmlTokenizer::Step XmlTokenizer::Text() {
     return more ? Step::NeedMore : Step::Done;
 }
 
-XmlTokenizer::Step XmlTokenizer::Reference(const char*& at, const char* end, std::string& out) {
+XmlTokenizer::Step XmlTokenizer::Reference(const char*& at, const char* end, char32_t& code) {
     const auto* semicolon =
         static_cast<const char*>(std::memchr(at + 1, ';', static_cast<std::size_t>(end - at - 1)));
     if (semicolon == nullptr) return Step::NeedMore;
     const auto c = Referenced(std::string_view(at + 1, static_cast<std::size_t>(semicolon - at - 1)));
     if (!c) return Fail("ссылка на неизвестную сущность или недопустимый знак", at - buffer_.data());
-    AppendUtf8(*c, out);
+    code = *c;
     at = semicolon + 1;
     return Step::Done;
 }
@@ -360,8 +391,10 @@ XmlTokenizer::Step XmlTokenizer::StartTag() {
     if (!IsNameStart(*p)) return Fail("неверное имя элемента", p - data);
     const char* const name = p;
     while (p < end && IsNameChar(*p)) ++p;
-    scratch_.assign(name, static_cast<std::size_t>(p - name));
-    scratch_.push_back('\0');
+    const auto nameSize = static_cast<std::size_t>(p - name);
+    std::memcpy(Room(0, nameSize + 1), name, nameSize);
+    std::size_t used = nameSize;
+    scratch_[used++] = '\0';
     pieces_.clear();
     bool empty = false;
     for (;;) {
@@ -395,15 +428,18 @@ XmlTokenizer::Step XmlTokenizer::StartTag() {
             if (attributeName == scratch_.c_str() + pieces_[i])
                 return Fail("атрибут повторён в теге", attribute - data);
         }
-        pieces_.push_back(scratch_.size());
-        scratch_.append(attributeName);
-        scratch_.push_back('\0');
-        pieces_.push_back(scratch_.size());
+        pieces_.push_back(used);
+        std::memcpy(Room(used, attributeName.size() + 1), attributeName.data(), attributeName.size());
+        used += attributeName.size();
+        scratch_[used++] = '\0';
+        pieces_.push_back(used);
         for (;;) {
-            const char* run = p;
-            while (p < end && *p != quote && *p != '<' && *p != '&' && static_cast<unsigned char>(*p) >= 0x20)
-                ++p;
-            scratch_.append(run, static_cast<std::size_t>(p - run));
+            const char* const run = p;
+            // The other quote mark is a value's own character.
+            while (p < end && (!Is(*p, kValueStop) || (*p != quote && (*p == '"' || *p == '\'')))) ++p;
+            const auto runSize = static_cast<std::size_t>(p - run);
+            std::memcpy(Room(used, runSize + 4), run, runSize);
+            used += runSize;
             if (p == end) return Step::NeedMore;
             const char c = *p;
             if (c == quote) {
@@ -412,8 +448,10 @@ XmlTokenizer::Step XmlTokenizer::StartTag() {
             }
             if (c == '<') return Fail("«<» в значении атрибута", p - data);
             if (c == '&') {
-                const Step step = Reference(p, end, scratch_);
+                char32_t code = 0;
+                const Step step = Reference(p, end, code);
                 if (step != Step::Done) return step;
+                used += static_cast<std::size_t>(EncodeUtf8(code, scratch_.data() + used));
                 continue;
             }
             ++p;
@@ -421,9 +459,10 @@ XmlTokenizer::Step XmlTokenizer::StartTag() {
                 if (p == end) return Step::NeedMore;
                 if (*p == '\n') ++p;
             }
-            scratch_.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
+            scratch_[used++] = ' '; // a line end or tab in a value reads as a blank
         }
-        scratch_.push_back('\0');
+        *Room(used, 1) = '\0';
+        ++used;
     }
     if (phase_ == Phase::Epilog) return Fail("второй корневой элемент", pos_);
     phase_ = Phase::Content;
@@ -435,7 +474,7 @@ XmlTokenizer::Step XmlTokenizer::StartTag() {
     length_ = static_cast<int>(tagEnd - pos_);
     pos_ = tagEnd;
     if (!empty) {
-        open_.append(name, std::strlen(scratch_.c_str()));
+        open_.append(name, nameSize);
         openEnds_.push_back(open_.size());
     }
     handler_.Start(scratch_.c_str(), attributes_.data());
@@ -467,7 +506,9 @@ XmlTokenizer::Step XmlTokenizer::EndTag() {
     const std::size_t from = openEnds_.size() > 1 ? openEnds_[openEnds_.size() - 2] : 0;
     if (std::string_view(open_).substr(from) != ended)
         return Fail("закрывающий тег не тот, что открыт", pos_);
-    scratch_.assign(ended);
+    char* const copy = Room(0, ended.size() + 1);
+    std::memcpy(copy, ended.data(), ended.size());
+    copy[ended.size()] = '\0';
     open_.resize(from);
     openEnds_.pop_back();
     if (openEnds_.empty()) phase_ = Phase::Epilog;

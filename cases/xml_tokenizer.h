@@ -13,6 +13,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,7 +56,13 @@ private:
     Step StartTag();
     Step EndTag();
     Step Special();
-    Step Reference(const char*& at, const char* end, std::string& out);
+    Step Reference(const char*& at, const char* end, char32_t& code);
+    // Names and values go into scratch_, each ended by a NUL, as the handler takes them; `used`
+    // is how much of it holds them, and it grows before anything is written past its end.
+    char* Room(std::size_t used, std::size_t more) {
+        if (used + more > scratch_.size()) scratch_.resize(std::max(scratch_.size() * 2, used + more + 256));
+        return scratch_.data() + used;
+    }
     Step Fail(const char* why, qsizetype at);
     bool Complete() const { return last_ && validEnd_ == static_cast<qsizetype>(buffer_.size()); }
 
@@ -83,7 +90,6 @@ private:
     std::string scratch_;               // a tag's names and values, each ended by a NUL
     std::vector<std::size_t> pieces_;
     std::vector<const char*> attributes_;
-    std::string text_;
 };
 
 } // namespace cases

@@ -165,6 +165,42 @@ INSTANTIATE_TEST_SUITE_P(
             {"T:Цена иска", "T:Госпошлина", "T:К уплате, руб.", "T:Основание", "T:Ошибка", "T:Примечание"},
             "<c r=\"F2\" t=\"inlineStr\"><is><t>своё</t></is></c></row>"}));
 
+// A title and an empty row above the header: they stay once, where they stood, and the header
+// is not written in their place.
+TEST(XlsxPatchRows, AboveTheHeaderStayOnceWhereTheyStood) {
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("дела.xlsx"));
+    const QByteArray title = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Реестр дел</t></is></c></row>";
+    const QByteArray header = "<row r=\"3\"><c r=\"A3\" t=\"inlineStr\"><is><t>Должник</t></is></c>"
+                              "<c r=\"B3\" t=\"inlineStr\"><is><t>Цена иска</t></is></c></row>";
+    const QByteArray row = "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>Иванов</t></is></c>"
+                           "<c r=\"B4\"><v>100000</v></c></row>";
+    ASSERT_TRUE(
+        xlsx_books::WriteZip(book, xlsx_books::Book({{"Лист1", Worksheet({}, title + header + row)}})));
+    const QString priced = dir.filePath(QStringLiteral("итог.xlsx"));
+    EXPECT_EQ(cases::PriceFile(book, priced, tariff::TDutyParams{}).priced, 1);
+
+    const xlsx_parts::StoredPart* sheet =
+        xlsx_parts::Find(xlsx_parts::ReadZip(priced), QStringLiteral("xl/worksheets/sheet1.xml"));
+    ASSERT_NE(sheet, nullptr);
+    const QByteArray& xml = sheet->data;
+    EXPECT_EQ(xml.count(title), 1) << xml.toStdString();
+    for (const char* number : {"1", "3", "4"})
+        EXPECT_EQ(xml.count(QByteArray("<row r=\"") + number + '"'), 1)
+            << number << ": " << xml.toStdString();
+    EXPECT_LT(xml.indexOf("<row r=\"1\""), xml.indexOf("<row r=\"3\""));
+
+    cases::XlsxReader reader(priced, {});
+    cases::Row cells;
+    QList<QStringList> rows;
+    while (reader.ReadRow(cells)) rows << xlsx_books::Describe(cells);
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[0], QStringList{QStringLiteral("T:Реестр дел")});
+    EXPECT_TRUE(rows[1].isEmpty());
+    EXPECT_EQ(rows[2], kTitles);
+    EXPECT_EQ(rows[3][2], QStringLiteral("N:4000"));
+}
+
 // Sheets we cannot patch without harm: the run says why and writes nothing. A sheet whose
 // recorded size is wrong has a row reaching into the columns ours would take (we would write over
 // the office's cells); a sheet in UTF-16 would get our UTF-8 bytes.
