@@ -1,5 +1,7 @@
 #include "cases/csv_writer.h"
 
+#include <algorithm>
+
 #include <QDir>
 
 #include <cstring>
@@ -12,6 +14,25 @@ namespace {
 
 constexpr qsizetype kFlushAt = 1 << 20;
 
+// ДД.ММ.ГГГГ, spelt digit by digit: a book's date column is a tenth of its cells, and
+// QDate::toString reads its pattern anew for every one.
+QString DayText(const QDate& date) {
+    const int year = date.year();
+    if (year < 1 || year > 9999) return date.toString(QStringLiteral("dd.MM.yyyy"));
+    const int day = date.day(), month = date.month();
+    const char16_t text[10] = {static_cast<char16_t>(u'0' + day / 10),
+                               static_cast<char16_t>(u'0' + day % 10),
+                               u'.',
+                               static_cast<char16_t>(u'0' + month / 10),
+                               static_cast<char16_t>(u'0' + month % 10),
+                               u'.',
+                               static_cast<char16_t>(u'0' + year / 1000),
+                               static_cast<char16_t>(u'0' + year / 100 % 10),
+                               static_cast<char16_t>(u'0' + year / 10 % 10),
+                               static_cast<char16_t>(u'0' + year % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
+}
+
 // A typed cell of another kind of file (no bytes of its own to repeat) in the form a Russian
 // spreadsheet reads back as the same value.
 QString CellText(const Cell& cell) {
@@ -23,7 +44,7 @@ QString CellText(const Cell& cell) {
         return text.replace(QLatin1Char('.'), QLatin1Char(','));
     }
     case Cell::Type::Date:
-        return cell.date.toString(QStringLiteral("dd.MM.yyyy"));
+        return DayText(cell.date);
     case Cell::Type::Text:
     case Cell::Type::Boolean:
         break;
@@ -68,8 +89,10 @@ QByteArray CsvWriter::Field(const QString& text, const CsvFormat& format) {
     QString value = text;
     if (NeedsProtection(value)) value.prepend(QLatin1Char('\''));
     QByteArray bytes = Encode(value, format.encoding);
-    if (bytes.contains(format.delimiter) || bytes.contains('"') || bytes.contains('\r') ||
-        bytes.contains('\n')) {
+    // The delimiter, the quote and the line ends are ASCII: the same bytes in every encoding we
+    // write, so one pass over the bytes finds them all.
+    const auto special = [&](char c) { return c == format.delimiter || c == '"' || c == '\r' || c == '\n'; };
+    if (std::any_of(bytes.cbegin(), bytes.cend(), special)) {
         bytes.replace("\"", "\"\"");
         bytes.prepend('"');
         bytes.append('"');

@@ -192,7 +192,19 @@ void SheetReader::State::StartRow(const char** attributes) {
 }
 
 void SheetReader::State::StartCell(const char** attributes) {
-    const char* ref = Attribute(attributes, "r");
+    // One pass over the attributes for the three a cell may have: a sheet has millions of cells.
+    const char* ref = nullptr;
+    const char* t = nullptr;
+    const char* s = nullptr;
+    for (const char** a = attributes; *a != nullptr; a += 2) {
+        const std::string_view local = LocalName(a[0]);
+        if (local == "r" && ref == nullptr)
+            ref = a[1];
+        else if (local == "t" && t == nullptr)
+            t = a[1];
+        else if (local == "s" && s == nullptr)
+            s = a[1];
+    }
     column = ref == nullptr || *ref == '\0' ? lastColumn + 1 : ReferenceColumn(ref, book.limits.columns);
     if (column == 0) {
         Fail(DamagedText(QStringLiteral("неверная ссылка на ячейку «%1»").arg(QString::fromUtf8(ref))));
@@ -206,13 +218,6 @@ void SheetReader::State::StartCell(const char** attributes) {
                              .arg(number)
                              .arg(QString::fromUtf8(ref))));
     } else {
-        const char* t = nullptr;
-        const char* s = nullptr;
-        for (const char** a = attributes; *a != nullptr; a += 2) {
-            const std::string_view local = LocalName(a[0]);
-            if (local == "t" && t == nullptr) t = a[1];
-            if (local == "s" && s == nullptr) s = a[1];
-        }
         std::strncpy(type, t != nullptr ? t : "", sizeof type - 1);
         style = s != nullptr ? std::atoi(s) : 0;
         cellStart = scan.Offset();
