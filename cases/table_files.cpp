@@ -76,8 +76,8 @@ std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& fin
     if (IsBookFile(finalPath)) {
         // A book priced into a book is the same book with our columns; other tables make a new one.
         if (const auto* book = dynamic_cast<const XlsxReader*>(&input))
-            return std::make_unique<XlsxBookPatcher>(path, *book);
-        return std::make_unique<XlsxWriter>(path);
+            return std::make_unique<XlsxBookPatcher>(path, *book, finalPath);
+        return std::make_unique<XlsxWriter>(path, finalPath);
     }
     Unsupported(finalPath);
 }

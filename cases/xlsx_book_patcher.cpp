@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLocale>
 
+#include "cases/xlsx_app_properties.h"
 #include "cases/xlsx_package.h"
 #include "cases/xlsx_package_patch.h"
 #include "cases/xlsx_reader.h"
@@ -41,6 +42,7 @@ struct XlsxBookPatcher::Impl {
     const XlsxReader& reader;
     const XlsxPackage& package;
     QFile file;
+    QString shownPath; // in messages: the file the user chose
     unzFile zip = nullptr;
     std::unique_ptr<ZipSink> sink;
 
@@ -55,8 +57,8 @@ struct XlsxBookPatcher::Impl {
     std::vector<std::pair<QString, QByteArray>> added;
     QString summaryPart;
 
-    Impl(const QString& path, const XlsxReader& input)
-        : reader(input), package(input.Package()), file(path) {}
+    Impl(const QString& path, const XlsxReader& input, const QString& shown)
+        : reader(input), package(input.Package()), file(path), shownPath(shown.isEmpty() ? path : shown) {}
     ~Impl() {
         sink.reset();
         if (zip) unzClose(zip);
@@ -116,6 +118,11 @@ void XlsxBookPatcher::Impl::PrepareSummary(QByteArray& workbookRels, QByteArray&
         QStringList names;
         for (const auto& [name, sheetPart] : package.sheets) names << name;
         summaryName = SummarySheetName(names);
+        // The document's properties list the sheets too (where the program that wrote it lists them).
+        const QString properties = QStringLiteral("docProps/app.xml");
+        if (Entry(properties) != nullptr)
+            replaced.insert(Key(properties),
+                            AddSheetToAppProperties(Read(properties), properties, names, summaryName));
         workbookRels = AddRelationship(workbookRels, RelsOf(package.workbookPart), "worksheet", target, id);
         types = AddContentType(types, part, kWorksheetType);
         return;
@@ -190,8 +197,8 @@ void XlsxBookPatcher::Impl::CopyUntil(const QString& stop) {
     }
 }
 
-XlsxBookPatcher::XlsxBookPatcher(const QString& path, const XlsxReader& input)
-    : impl_(std::make_unique<Impl>(path, input)) {}
+XlsxBookPatcher::XlsxBookPatcher(const QString& path, const XlsxReader& input, const QString& shownPath)
+    : impl_(std::make_unique<Impl>(path, input, shownPath)) {}
 
 XlsxBookPatcher::~XlsxBookPatcher() = default;
 
@@ -214,9 +221,8 @@ void XlsxBookPatcher::WriteHeader(const Row& header) {
 
     if (!d.file.open(QIODevice::ReadWrite | QIODevice::Truncate)) {
         const int code = LastSystemError();
-        throw CaseFileError(
-            QStringLiteral("Книга .xlsx «%1» не открывается для записи: %2.")
-                .arg(QDir::toNativeSeparators(d.file.fileName()), FileErrorText(d.file, code)));
+        throw CaseFileError(QStringLiteral("Книга .xlsx «%1» не открывается для записи: %2.")
+                                .arg(QDir::toNativeSeparators(d.shownPath), FileErrorText(d.file, code)));
     }
     // A reader of its own on the same file: the input's reader keeps the sheet open meanwhile.
     zlib_filefunc64_def io = DeviceFileFunctions();
@@ -242,7 +248,7 @@ void XlsxBookPatcher::WriteRow(const Row&, const RowResult& result) {
     Impl& d = *impl_;
     const RowXml* xml = d.reader.CurrentRowXml();
     if (xml == nullptr) return; // a row the sheet skipped: it holds nothing, nor do we add anything
-    if (!d.started) return; // above the header: written with it, as the rows stood
+    if (!d.started) return;     // above the header: written with it, as the rows stood
     d.cells.clear();
     d.cellWriter->Results(xml->number, result, d.cells);
     AppendPatchedRow(*xml, d.place, d.cells, d.pending);
@@ -261,9 +267,8 @@ void XlsxBookPatcher::Finish(const Summary& summary) {
     d.sink->Close();
     if (!d.file.flush() || d.file.error() != QFileDevice::NoError) {
         const int code = LastSystemError();
-        throw CaseFileError(
-            QStringLiteral("Книга .xlsx «%1» не записывается: %2.")
-                .arg(QDir::toNativeSeparators(d.file.fileName()), FileErrorText(d.file, code)));
+        throw CaseFileError(QStringLiteral("Книга .xlsx «%1» не записывается: %2.")
+                                .arg(QDir::toNativeSeparators(d.shownPath), FileErrorText(d.file, code)));
     }
     d.file.close();
 }

@@ -19,7 +19,9 @@ class XlsxReader;
 class XlsxBookPatcher final : public TableWriter {
 public:
     // Writes into `path` the book `input` reads, as it reads it: `input` must outlive the writer.
-    XlsxBookPatcher(const QString& path, const XlsxReader& input);
+    // Messages name `shownPath` where given (the file the user chose, `path` being a temporary
+    // one beside it).
+    XlsxBookPatcher(const QString& path, const XlsxReader& input, const QString& shownPath = {});
     ~XlsxBookPatcher() override;
 
     XlsxBookPatcher(const XlsxBookPatcher&) = delete;

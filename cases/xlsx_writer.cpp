@@ -144,6 +144,7 @@ double MoneyToSheetNumber(tariff::Money amount) {
 
 struct XlsxWriter::Impl {
     QString path;
+    QString shownPath; // in messages: the file the user chose
     CNumericLocale numeric;
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
@@ -277,9 +278,10 @@ struct XlsxWriter::Impl {
     }
 };
 
-XlsxWriter::XlsxWriter(const QString& path) : impl_(std::make_unique<Impl>()) {
+XlsxWriter::XlsxWriter(const QString& path, const QString& shownPath) : impl_(std::make_unique<Impl>()) {
     Impl& d = *impl_;
     d.path = path;
+    d.shownPath = shownPath.isEmpty() ? path : shownPath;
     CNumericLocale::Scope scope(d.numeric);
 #if defined(_WIN32)
     // The library, built with its own Windows branch (scripts/windows-toolchain), opens the book by
@@ -392,14 +394,14 @@ void XlsxWriter::Finish(const Summary& summary) {
         QFile::remove(d.path);
         throw CaseFileError(
             QStringLiteral("Книга .xlsx «%1» не записывается: %2.")
-                .arg(QDir::toNativeSeparators(d.path), QString::fromUtf8(lxw_strerror(error))));
+                .arg(QDir::toNativeSeparators(d.shownPath), QString::fromUtf8(lxw_strerror(error))));
     }
     // The library is given the name as bytes: had it reached the disk as some other name, the file
     // we were given would still be the empty one the run made beside the target, and the run would
     // report a book it never wrote.
     if (QFileInfo(d.path).size() == 0)
         throw CaseFileError(QStringLiteral("Книга .xlsx «%1» не записалась: файл остался пустым.")
-                                .arg(QDir::toNativeSeparators(d.path)));
+                                .arg(QDir::toNativeSeparators(d.shownPath)));
 }
 
 } // namespace cases

@@ -14,8 +14,9 @@ namespace cases {
 
 class XlsxWriter final : public TableWriter {
 public:
-    // The book is made at `path` when Finish runs; nothing is written there before.
-    explicit XlsxWriter(const QString& path);
+    // The book is made at `path` when Finish runs; nothing is written there before. Messages name
+    // `shownPath` where given (the file the user chose, `path` being a temporary one beside it).
+    explicit XlsxWriter(const QString& path, const QString& shownPath = {});
     // Without Finish the book is dropped and nothing is written.
     ~XlsxWriter() override;
 

@@ -8,8 +8,13 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include "cases/case_run.h"
+#include "cases/xlsx_app_properties.h"
+#include "cases/xlsx_book_patcher.h"
 #include "cases/xlsx_reader.h"
+#include "cases/xlsx_writer.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/cases/xlsx_parts.h"
 #include "tests/cases/xlsx_print.h"
@@ -199,6 +204,90 @@ TEST(XlsxPatchRows, AboveTheHeaderStayOnceWhereTheyStood) {
     EXPECT_TRUE(rows[1].isEmpty());
     EXPECT_EQ(rows[2], kTitles);
     EXPECT_EQ(rows[3][2], QStringLiteral("N:4000"));
+}
+
+// A book that cannot be written is named in the message as the user chose it, not by the
+// temporary file the run writes first.
+TEST(XlsxPatchRows, WriteErrorsNameTheChosenFile) {
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("дела.xlsx"));
+    ASSERT_TRUE(xlsx_books::WriteZip(book, xlsx_books::Book({{"Лист1", Worksheet({}, kHeader + kCase)}})));
+    const QString chosen = dir.filePath(QStringLiteral("итог.xlsx"));
+    const QString unwritable = dir.filePath(QStringLiteral("нет такой папки/.stavron-1.part"));
+
+    cases::XlsxReader reader(book, {});
+    cases::Row header;
+    ASSERT_TRUE(reader.ReadRow(header));
+    cases::XlsxBookPatcher patcher(unwritable, reader, chosen);
+    cases::XlsxWriter writer(unwritable, chosen);
+    const auto message = [](const std::function<void()>& write) {
+        try {
+            write();
+        } catch (const cases::CaseFileError& e) {
+            return e.Message();
+        }
+        return QString();
+    };
+    for (const QString& said : {message([&] { patcher.WriteHeader(header); }), message([&] {
+                                    writer.WriteHeader(header);
+                                    writer.Finish({});
+                                })}) {
+        EXPECT_TRUE(said.contains(QStringLiteral("итог.xlsx"))) << said.toStdString();
+        EXPECT_FALSE(said.contains(QStringLiteral(".part"))) << said.toStdString();
+    }
+}
+
+// The document's properties as Excel writes them list the sheets by group; the summary sheet
+// joins the worksheets, after the last of them and before the named ranges, with true counts.
+// Properties that list no sheets, as LibreOffice writes them, stay as they are.
+TEST(XlsxPatchRows, AppPropertiesNameTheSummarySheet) {
+    const QByteArray head =
+        "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+        "extended-properties\" xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/"
+        "2006/docPropsVTypes\"><Application>Microsoft Excel</Application>";
+    const auto excel = [&](int sheets, const QByteArray& titles) {
+        return head +
+               "<HeadingPairs><vt:vector size=\"4\" "
+               "baseType=\"variant\"><vt:variant><vt:lpstr>Листы</vt:lpstr>"
+               "</vt:variant><vt:variant><vt:i4>" +
+               QByteArray::number(sheets) +
+               "</vt:i4></vt:variant><vt:variant><vt:lpstr>Именованные диапазоны</vt:lpstr></vt:variant>"
+               "<vt:variant><vt:i4>1</vt:i4></vt:variant></vt:vector></HeadingPairs><TitlesOfParts>"
+               "<vt:vector size=\"" +
+               QByteArray::number(sheets + 1) + "\" baseType=\"lpstr\">" + titles +
+               "<vt:lpstr>Дела!Print_Area</vt:lpstr></vt:vector></TitlesOfParts></Properties>";
+    };
+    const QByteArray before = excel(2, "<vt:lpstr>Дела</vt:lpstr><vt:lpstr>Итого</vt:lpstr>");
+    EXPECT_EQ(
+        cases::AddSheetToAppProperties(before, QStringLiteral("docProps/app.xml"),
+                                       {QStringLiteral("Дела"), QStringLiteral("Итого")},
+                                       QStringLiteral("Итого (госпошлина)")),
+        excel(3,
+              "<vt:lpstr>Дела</vt:lpstr><vt:lpstr>Итого</vt:lpstr><vt:lpstr>Итого (госпошлина)</vt:lpstr>"));
+    const QByteArray calc = head + "<TotalTime>0</TotalTime></Properties>";
+    EXPECT_EQ(cases::AddSheetToAppProperties(calc, QStringLiteral("docProps/app.xml"),
+                                             {QStringLiteral("Дела")}, QStringLiteral("Итого")),
+              calc);
+    // Priced, the book's own properties say so.
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("дела.xlsx"));
+    std::vector<Part> parts =
+        xlsx_books::Book({{"Дела", Worksheet({}, kHeader + kCase)}, {"Итого", Worksheet({}, {})}});
+    parts.push_back({QStringLiteral("docProps/app.xml"), before});
+    ASSERT_TRUE(xlsx_books::WriteZip(book, parts));
+    const QString priced = dir.filePath(QStringLiteral("итог.xlsx"));
+    cases::PriceFile(book, priced, tariff::TDutyParams{});
+    const xlsx_parts::StoredPart* properties =
+        xlsx_parts::Find(xlsx_parts::ReadZip(priced), QStringLiteral("docProps/app.xml"));
+    ASSERT_NE(properties, nullptr);
+    EXPECT_TRUE(properties->data.contains("<vt:lpstr>Итого (госпошлина)</vt:lpstr>"))
+        << properties->data.toStdString();
+
+    // Titles that are not the book's sheets: left alone rather than guessed at.
+    EXPECT_EQ(cases::AddSheetToAppProperties(before, QStringLiteral("docProps/app.xml"),
+                                             {QStringLiteral("Другой")},
+                                             QStringLiteral("Итого (госпошлина)")),
+              before);
 }
 
 // Sheets we cannot patch without harm: the run says why and writes nothing. A sheet whose
