@@ -1,8 +1,9 @@
 // A register of 10^5 cases made by LibreOffice Calc, priced by stavron-batch into a book (the
 // same book patched) and into a CSV, against inflating the book's sheet alone in the same run:
-// the floor any reader of the book stands on. The pricing runs as a program, as a user runs it,
-// with its wall time and peak resident memory. Beside them, the priced sheet's XML deflated at
-// the levels worth weighing, with the size each gives.
+// the floor any reader of the book stands on, measured twice: inflated here in memory
+// (x_inflate), and unzipped by the unzip program to nowhere (x_unzip), as one times it by hand. The pricing
+// runs as a program, as a user runs it, with its wall time and peak resident memory. Beside them, the priced
+// sheet's XML deflated at the levels worth weighing, with the size each gives.
 //
 // The book is made once per build tree: a flat OpenDocument file written here, converted by
 // soffice --headless, kept as bench_books/calc_<rows>.xlsx in the build folder.
@@ -146,7 +147,17 @@ QString BatchProgram() {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(STAVRON_BATCH_RELATIVE));
 }
 
-// Pricing into `suffix`, each run beside an inflation of the sheet: the ratio is the goal's figure.
+// The sheet unzipped by Info-ZIP's unzip into nothing, as a user measures "unzipping the sheet":
+// a program run, as the pricing is. Zero where unzip is not installed.
+double UnzipSheet(const QString& book) {
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (unzip.isEmpty()) return 0;
+    return RunProgram({unzip, QStringLiteral("-p"), book, QStringLiteral("xl/worksheets/sheet1.xml")})
+        .seconds;
+}
+
+// Pricing into `suffix`, each run beside an inflation of the sheet in this process and by unzip:
+// the ratios are the goal's figures.
 void Price(benchmark::State& state, const char* suffix) {
     const QString book = CalcBook(kRows);
     if (book.isEmpty()) {
@@ -155,9 +166,10 @@ void Price(benchmark::State& state, const char* suffix) {
     }
     QTemporaryDir out;
     const QString priced = out.filePath(QStringLiteral("priced.") + QLatin1String(suffix));
-    double inflate = 0;
+    double inflate = 0, unzipped = 0;
     for (auto _ : state) {
         inflate = InflateSheet(book, nullptr);
+        unzipped = UnzipSheet(book);
         QFile::remove(priced);
         const Run run = RunProgram({BatchProgram(), book, QStringLiteral("-o"), priced});
         state.SetIterationTime(run.seconds);
@@ -165,6 +177,8 @@ void Price(benchmark::State& state, const char* suffix) {
         state.counters["exit_status"] = run.status;
         state.counters["inflate_s"] = inflate;
         state.counters["x_inflate"] = inflate > 0 ? run.seconds / inflate : 0;
+        state.counters["unzip_s"] = unzipped;
+        state.counters["x_unzip"] = unzipped > 0 ? run.seconds / unzipped : 0;
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
