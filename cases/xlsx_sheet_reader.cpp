@@ -3,6 +3,7 @@
 #include <QLocale>
 
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
@@ -21,6 +22,20 @@ enum class Collect { None, Value, InlineText };
 
 bool IsXmlSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// A cell's style index as atoi reads it (blanks, a sign, digits), without the locale atoi
+// consults for each of a sheet's million cells; past int's range it names no style we hold.
+int StyleIndex(const char* s) {
+    while (IsXmlSpace(*s)) ++s;
+    const bool negative = *s == '-';
+    if (*s == '-' || *s == '+') ++s;
+    long long n = 0;
+    for (; *s >= '0' && *s <= '9'; ++s) {
+        n = n * 10 + (*s - '0');
+        if (n > INT_MAX) return INT_MAX;
+    }
+    return static_cast<int>(negative ? -n : n);
 }
 
 } // namespace
@@ -219,7 +234,7 @@ void SheetReader::State::StartCell(const char** attributes) {
                              .arg(QString::fromUtf8(ref))));
     } else {
         std::strncpy(type, t != nullptr ? t : "", sizeof type - 1);
-        style = s != nullptr ? std::atoi(s) : 0;
+        style = s != nullptr ? StyleIndex(s) : 0;
         cellStart = scan.Offset();
         hasValue = inlineString = sawInline = false;
         value.clear();

@@ -192,7 +192,6 @@ std::optional<bool> XmlTokenizer::Reads(QByteArrayView head, bool last) {
 
 XmlTokenizer::Status XmlTokenizer::Feed(const char* data, qsizetype size, bool last) {
     if (pos_ > 0) {
-        lines_ += LineBreaks(buffer_.data(), buffer_.data() + pos_);
         buffer_.erase(0, static_cast<std::size_t>(pos_));
         base_ += pos_;
         validEnd_ -= pos_;
@@ -230,6 +229,7 @@ void XmlTokenizer::Validate() {
         const int n = SequenceAt(data + i, data + size);
         if (n < 0) break;
         if (n == 0) invalid_ = true;
+        if (data[i] == '\n') ++lines_;
         i += n;
     }
     validEnd_ = i;
@@ -274,7 +274,9 @@ XmlTokenizer::Step XmlTokenizer::Fail(const char* why, qsizetype at) {
         error_ = why;
         errorAt_ = base_ + at;
         const qsizetype upTo = std::min(at, static_cast<qsizetype>(buffer_.size()));
-        errorLine_ = lines_ + LineBreaks(buffer_.data(), buffer_.data() + upTo) + 1;
+        // Lines are counted as the bytes are checked, before a tag's bytes are rewritten in place;
+        // the bytes from the failure on are still as the part has them.
+        errorLine_ = lines_ - LineBreaks(buffer_.data() + upTo, buffer_.data() + validEnd_) + 1;
     }
     return Step::Failed;
 }
@@ -385,17 +387,17 @@ XmlTokenizer::Step XmlTokenizer::Markup() {
 }
 
 XmlTokenizer::Step XmlTokenizer::StartTag() {
-    const char* const data = buffer_.data();
+    // First the whole tag is read and checked without a byte changed, since it may be cut by the
+    // chunk's end and be read again; then its names and values are ended by NULs and decoded in
+    // place, where the handler takes them. A value never grows in decoding.
+    char* const data = buffer_.data();
     const char* const end = data + validEnd_;
     const char* p = data + pos_ + 1;
     if (!IsNameStart(*p)) return Fail("неверное имя элемента", p - data);
-    const char* const name = p;
+    char* const name = data + pos_ + 1;
     while (p < end && IsNameChar(*p)) ++p;
     const auto nameSize = static_cast<std::size_t>(p - name);
-    std::memcpy(Room(0, nameSize + 1), name, nameSize);
-    std::size_t used = nameSize;
-    scratch_[used++] = '\0';
-    pieces_.clear();
+    spans_.clear();
     bool empty = false;
     for (;;) {
         const char* const gap = p;
@@ -414,9 +416,10 @@ XmlTokenizer::Step XmlTokenizer::StartTag() {
         }
         if (p == gap) return Fail("нет пробела перед атрибутом", p - data);
         if (!IsNameStart(*p)) return Fail("неверное имя атрибута", p - data);
-        const char* const attribute = p;
+        AttributeSpan span;
+        span.name = p - data;
         while (p < end && IsNameChar(*p)) ++p;
-        const std::string_view attributeName(attribute, static_cast<std::size_t>(p - attribute));
+        span.nameEnd = p - data;
         while (p < end && IsSpace(*p)) ++p;
         if (p == end) return Step::NeedMore;
         if (*p != '=') return Fail("у атрибута нет значения", p - data);
@@ -424,50 +427,48 @@ XmlTokenizer::Step XmlTokenizer::StartTag() {
         if (p == end) return Step::NeedMore;
         const char quote = *p++;
         if (quote != '"' && quote != '\'') return Fail("значение атрибута не в кавычках", p - 1 - data);
-        for (std::size_t i = 0; i < pieces_.size(); i += 2) {
-            if (attributeName == scratch_.c_str() + pieces_[i])
-                return Fail("атрибут повторён в теге", attribute - data);
+        const std::string_view attributeName(data + span.name,
+                                             static_cast<std::size_t>(span.nameEnd - span.name));
+        for (const AttributeSpan& other : spans_) {
+            if (attributeName ==
+                std::string_view(data + other.name, static_cast<std::size_t>(other.nameEnd - other.name)))
+                return Fail("атрибут повторён в теге", span.name);
         }
-        pieces_.push_back(used);
-        std::memcpy(Room(used, attributeName.size() + 1), attributeName.data(), attributeName.size());
-        used += attributeName.size();
-        scratch_[used++] = '\0';
-        pieces_.push_back(used);
+        span.value = p - data;
         for (;;) {
-            const char* const run = p;
             // The other quote mark is a value's own character.
             while (p < end && (!Is(*p, kValueStop) || (*p != quote && (*p == '"' || *p == '\'')))) ++p;
-            const auto runSize = static_cast<std::size_t>(p - run);
-            std::memcpy(Room(used, runSize + 4), run, runSize);
-            used += runSize;
             if (p == end) return Step::NeedMore;
-            const char c = *p;
-            if (c == quote) {
-                ++p;
-                break;
-            }
-            if (c == '<') return Fail("«<» в значении атрибута", p - data);
-            if (c == '&') {
+            if (*p == quote) break;
+            if (*p == '<') return Fail("«<» в значении атрибута", p - data);
+            span.plain = false;
+            if (*p == '&') {
                 char32_t code = 0;
                 const Step step = Reference(p, end, code);
                 if (step != Step::Done) return step;
-                used += static_cast<std::size_t>(EncodeUtf8(code, scratch_.data() + used));
-                continue;
+            } else {
+                ++p; // a line end or a tab
             }
-            ++p;
-            if (c == '\r') {
-                if (p == end) return Step::NeedMore;
-                if (*p == '\n') ++p;
-            }
-            scratch_[used++] = ' '; // a line end or tab in a value reads as a blank
         }
-        *Room(used, 1) = '\0';
-        ++used;
+        span.valueEnd = p - data;
+        ++p;
+        spans_.push_back(span);
     }
     if (phase_ == Phase::Epilog) return Fail("второй корневой элемент", pos_);
     phase_ = Phase::Content;
+
+    name[nameSize] = '\0';
     attributes_.clear();
-    for (const std::size_t piece : pieces_) attributes_.push_back(scratch_.c_str() + piece);
+    for (const AttributeSpan& span : spans_) {
+        data[span.nameEnd] = '\0';
+        attributes_.push_back(data + span.name);
+        attributes_.push_back(data + span.value);
+        if (span.plain) {
+            data[span.valueEnd] = '\0';
+        } else {
+            DecodeValue(data + span.value, data + span.valueEnd);
+        }
+    }
     attributes_.push_back(nullptr);
     const qsizetype tagEnd = p - data;
     offset_ = base_ + pos_;
@@ -477,25 +478,47 @@ XmlTokenizer::Step XmlTokenizer::StartTag() {
         open_.append(name, nameSize);
         openEnds_.push_back(open_.size());
     }
-    handler_.Start(scratch_.c_str(), attributes_.data());
+    handler_.Start(name, attributes_.data());
     if (empty) {
         // As expat does, the end of an empty element follows its start even where the handler
         // suspended the parse there.
         offset_ = base_ + tagEnd;
         length_ = 0;
-        if (!stop_) handler_.End(scratch_.c_str());
+        if (!stop_) handler_.End(name);
         if (openEnds_.empty()) phase_ = Phase::Epilog;
     }
     return Step::Done;
 }
 
+// A value checked already, decoded where it stands and ended by a NUL: references by what they
+// stand for, a line end (CR LF as one) or a tab by a blank.
+void XmlTokenizer::DecodeValue(char* from, char* to) {
+    char* out = from;
+    for (const char* in = from; in < to;) {
+        const char c = *in;
+        if (c == '&') {
+            char32_t code = 0;
+            const auto* semicolon =
+                static_cast<const char*>(std::memchr(in, ';', static_cast<std::size_t>(to - in)));
+            code = *Referenced(std::string_view(in + 1, static_cast<std::size_t>(semicolon - in - 1)));
+            out += EncodeUtf8(code, out);
+            in = semicolon + 1;
+            continue;
+        }
+        ++in;
+        if (c == '\r' && in < to && *in == '\n') ++in;
+        *out++ = c == '\t' || c == '\n' || c == '\r' ? ' ' : c;
+    }
+    *out = '\0';
+}
+
 XmlTokenizer::Step XmlTokenizer::EndTag() {
-    const char* const data = buffer_.data();
+    char* const data = buffer_.data();
     const char* const end = data + validEnd_;
     const char* p = data + pos_ + 2;
     if (p == end) return Step::NeedMore;
     if (!IsNameStart(*p)) return Fail("неверное имя в закрывающем теге", p - data);
-    const char* const name = p;
+    char* const name = data + (p - data);
     while (p < end && IsNameChar(*p)) ++p;
     const std::string_view ended(name, static_cast<std::size_t>(p - name));
     while (p < end && IsSpace(*p)) ++p;
@@ -506,16 +529,14 @@ XmlTokenizer::Step XmlTokenizer::EndTag() {
     const std::size_t from = openEnds_.size() > 1 ? openEnds_[openEnds_.size() - 2] : 0;
     if (std::string_view(open_).substr(from) != ended)
         return Fail("закрывающий тег не тот, что открыт", pos_);
-    char* const copy = Room(0, ended.size() + 1);
-    std::memcpy(copy, ended.data(), ended.size());
-    copy[ended.size()] = '\0';
+    name[ended.size()] = '\0'; // a blank or the '>': the tag is read whole already
     open_.resize(from);
     openEnds_.pop_back();
     if (openEnds_.empty()) phase_ = Phase::Epilog;
     offset_ = base_ + pos_;
     length_ = static_cast<int>(p - data - pos_);
     pos_ = p - data;
-    handler_.End(scratch_.c_str());
+    handler_.End(name);
     return Step::Done;
 }
 
@@ -532,9 +553,11 @@ XmlTokenizer::Step XmlTokenizer::Special() {
         if (targetEnd == target || !IsNameStart(*target) || (targetEnd < close && !IsSpace(*targetEnd)))
             return Fail("неверная инструкция обработки", pos_);
         const std::string_view name(target, static_cast<std::size_t>(targetEnd - target));
-        const bool xml =
+        // "xml" in any case is reserved: only the declaration, spelt so, at the very start.
+        const bool reserved =
             name.size() == 3 && (name[0] | 0x20) == 'x' && (name[1] | 0x20) == 'm' && (name[2] | 0x20) == 'l';
-        if (xml && base_ + pos_ != declarationAt_) return Fail("объявление XML не в начале документа", pos_);
+        if (reserved && (name != "xml" || base_ + pos_ != declarationAt_))
+            return Fail("объявление XML не в начале документа или написано не так", pos_);
         pos_ = close + 2 - data;
         return Step::Done;
     }

@@ -54,15 +54,10 @@ private:
     void Emit(const char* from, const char* to);
     Step Markup();
     Step StartTag();
+    void DecodeValue(char* from, char* to);
     Step EndTag();
     Step Special();
     Step Reference(const char*& at, const char* end, char32_t& code);
-    // Names and values go into scratch_, each ended by a NUL, as the handler takes them; `used`
-    // is how much of it holds them, and it grows before anything is written past its end.
-    char* Room(std::size_t used, std::size_t more) {
-        if (used + more > scratch_.size()) scratch_.resize(std::max(scratch_.size() * 2, used + more + 256));
-        return scratch_.data() + used;
-    }
     Step Fail(const char* why, qsizetype at);
     bool Complete() const { return last_ && validEnd_ == static_cast<qsizetype>(buffer_.size()); }
 
@@ -72,7 +67,7 @@ private:
     qsizetype validEnd_ = 0; // bytes of buffer_ known to be good UTF-8 and XML characters
     bool invalid_ = false;   // the byte at validEnd_ is not
     qint64 base_ = 0;        // the part's offset of buffer_[0]
-    qint64 lines_ = 0;       // line breaks before base_
+    qint64 lines_ = 0;       // line breaks in the bytes checked so far
     bool last_ = false;
     bool suspend_ = false;
     bool stop_ = false;
@@ -87,8 +82,12 @@ private:
 
     std::string open_;                  // the names of the open elements, one after another
     std::vector<std::size_t> openEnds_; // where each ends in open_
-    std::string scratch_;               // a tag's names and values, each ended by a NUL
-    std::vector<std::size_t> pieces_;
+    // Where an attribute's name and value stand in the buffer, each from one to the other end.
+    struct AttributeSpan {
+        qsizetype name = 0, nameEnd = 0, value = 0, valueEnd = 0;
+        bool plain = true; // nothing in the value to decode
+    };
+    std::vector<AttributeSpan> spans_;
     std::vector<const char*> attributes_;
 };
 

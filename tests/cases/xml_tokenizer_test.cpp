@@ -85,6 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"an unquoted attribute", "<a b=1/>"}, Document{"an attribute without value", "<a b/>"},
         Document{"-- inside a comment", "<a><!-- x -- y --></a>"},
         Document{"a declaration not at the start", " <?xml version=\"1.0\"?><a/>"},
+        Document{"a declaration in capitals", "<?XML version=\"1.0\"?><a/>"},
         Document{"a DTD", "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY x \"y\">]><a>&x;</a>"},
         Document{"an overlong UTF-8 form", "<a>\xC0\x80</a>"},
         Document{"a lone continuation byte", "<a>\x80</a>"},
