@@ -70,7 +70,11 @@ void CsvReader::Fail(const QString& message) const {
 
 bool CsvReader::Fill(qsizetype atLeast) {
     if (atEnd_) return false;
-    const qsizetype chunk = qMax(atLeast, kChunk);
+    qsizetype chunk = qMax(atLeast, kChunk);
+    // Bytes in memory cannot grow while they are read: room for what they still hold is enough, and
+    // a small table does not take a whole chunk. A file may grow, so it is read a chunk at a time
+    // whatever its size said.
+    if (!isFile_) chunk = static_cast<qsizetype>(qMin<qint64>(chunk, size_ - read_));
     const qsizetype old = buffer_.size();
     buffer_.resize(old + chunk);
     const qint64 n = device_->read(buffer_.data() + old, chunk);
