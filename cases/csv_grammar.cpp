@@ -31,16 +31,6 @@ void CsvScanner::Restart() {
     breakLength_ = 0;
 }
 
-CsvScanner::Result CsvScanner::Told(Result result, qsizetype end, qsizetype breakLength) {
-    end_ = end;
-    breakLength_ = breakLength;
-    // Past a delimiter a new field begins; past a line break the caller restarts for the next
-    // record anyway.
-    pos_ = end + (result == Result::Field ? 1 : breakLength);
-    state_ = State::FieldStart;
-    return result;
-}
-
 CsvScanner::Result CsvScanner::Next(QByteArrayView record, bool final, QByteArray* text) {
     const char* data = record.data();
     const qsizetype size = record.size();

@@ -58,7 +58,15 @@ public:
 private:
     enum class State : quint8 { FieldStart, Unquoted, Quoted };
 
-    Result Told(Result result, qsizetype end, qsizetype breakLength);
+    Result Told(Result result, qsizetype end, qsizetype breakLength) {
+        end_ = end;
+        breakLength_ = breakLength;
+        // Past a delimiter a new field begins; past a line break the caller restarts for the next
+        // record anyway.
+        pos_ = end + (result == Result::Field ? 1 : breakLength);
+        state_ = State::FieldStart;
+        return result;
+    }
 
     std::array<bool, 256> stops_{}; // the bytes that end an unquoted run: delimiters, CR and LF
     State state_ = State::FieldStart;

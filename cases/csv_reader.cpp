@@ -102,11 +102,6 @@ bool CsvReader::Fill(qsizetype atLeast) {
     return false;
 }
 
-// The bytes of the buffer from `from` on, as far as they are read.
-QByteArrayView CsvReader::Unread(qsizetype from) const {
-    return QByteArrayView(buffer_.constData() + from, buffer_.size() - from);
-}
-
 void CsvReader::DetectDelimiterAndLineEnd() {
     // The first line that is not empty is the header's; the delimiter is the candidate it uses
     // most, outside quotes. Its record is found with every candidate separating fields, so that
@@ -164,7 +159,7 @@ bool CsvReader::ReadRow(Row& row) {
     line_ = nextLine_;
     qsizetype breakLength = 0;
     const qsizetype end = FindRecord(breakLength);
-    SplitFields(row, end, used);
+    FillFields(row, used);
 
     // Lines of the file this record took, for the messages that name a line.
     const char* data = buffer_.constData();
@@ -175,11 +170,17 @@ bool CsvReader::ReadRow(Row& row) {
 }
 
 // The end of the record that begins at pos_, read into the buffer whole, its bytes checked: no
-// NUL, and no UTF-8 in a Windows-1251 file. `breakLength`: the line break's bytes after it.
+// NUL, and no UTF-8 in a Windows-1251 file. `breakLength`: the line break's bytes after it. The
+// ends of its fields are kept as the scan passes them, as many as a row may have and one more to
+// tell a row that has too many.
 qsizetype CsvReader::FindRecord(qsizetype& breakLength) {
     records_.Restart();
+    fieldEnds_.clear();
     for (;;) {
         const CsvScanner::Result result = records_.Next(Unread(pos_), atEnd_);
+        const bool told = result == CsvScanner::Result::Field || result == CsvScanner::Result::Record;
+        if (told && static_cast<qsizetype>(fieldEnds_.size()) <= kMaxColumns)
+            fieldEnds_.push_back(records_.End());
         if (result == CsvScanner::Result::Record) break;
         if (result == CsvScanner::Result::Field) continue;
         if (result == CsvScanner::Result::UnclosedQuote)
@@ -216,16 +217,12 @@ qsizetype CsvReader::FindRecord(qsizetype& breakLength) {
     return end;
 }
 
-// The fields of the record buffer_[pos_, end) into the row's cells, `used` counting them.
-void CsvReader::SplitFields(Row& row, qsizetype end, std::size_t& used) {
-    const QByteArrayView record = Unread(pos_).first(end - pos_);
-    records_.Restart();
+// The fields of the record found at pos_ into the row's cells, `used` counting them.
+void CsvReader::FillFields(Row& row, std::size_t& used) {
+    const char* record = buffer_.constData() + pos_;
     qsizetype begin = 0;
-    for (;;) {
-        // The record is whole and its quotes closed: it splits into fields, the last ending with it.
-        const bool last = records_.Next(record, true) != CsvScanner::Result::Field;
-        const qsizetype k = records_.End();
-        if (k - begin > kMaxCellBytes)
+    for (const qsizetype end : fieldEnds_) {
+        if (end - begin > kMaxCellBytes)
             Fail(QStringLiteral("Строка %1, столбец %2: ячейка длиннее %3 МБ.")
                      .arg(line_)
                      .arg(used + 1)
@@ -235,13 +232,12 @@ void CsvReader::SplitFields(Row& row, qsizetype end, std::size_t& used) {
 
         if (used == row.size()) row.emplace_back();
         Cell& cell = row[used++];
-        if (!FillCell(cell, record.sliced(begin, k - begin)))
+        if (!FillCell(cell, QByteArrayView(record + begin, end - begin)))
             Fail(QStringLiteral("Строка %1, столбец %2: байты не в кодировке UTF-8, в которой начат файл "
                                 "(в файле смешаны кодировки).")
                      .arg(line_)
                      .arg(used));
-        if (last) break;
-        begin = records_.Position(); // past the delimiter; one at the very end leaves one more empty cell
+        begin = end + 1; // past the delimiter; one at the very end leaves one more empty cell
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "cases/csv_format.h"
 #include "cases/csv_grammar.h"
@@ -44,9 +45,12 @@ public:
 private:
     void Start();
     bool Fill(qsizetype atLeast);
-    QByteArrayView Unread(qsizetype from) const;
+    // The bytes of the buffer from `from` on, as far as they are read.
+    QByteArrayView Unread(qsizetype from) const {
+        return QByteArrayView(buffer_.constData() + from, buffer_.size() - from);
+    }
     qsizetype FindRecord(qsizetype& breakLength);
-    void SplitFields(Row& row, qsizetype end, std::size_t& used);
+    void FillFields(Row& row, std::size_t& used);
     void DetectDelimiterAndLineEnd();
     bool FillCell(Cell& cell, QByteArrayView raw);
     [[noreturn]] void Fail(const QString& message) const;
@@ -63,7 +67,8 @@ private:
     qint64 line_ = 0;
     qint64 nextLine_ = 1;
     CsvFormat format_;
-    CsvScanner records_{QByteArrayView()}; // finds a record, then splits it, with the file's delimiter
+    CsvScanner records_{QByteArrayView()}; // finds a record and its fields, with the file's delimiter
+    std::vector<qsizetype> fieldEnds_;     // the record's, from its first byte; past kMaxColumns, none
     CsvScanner unquote_{QByteArrayView()}; // a field taken whole: no delimiter ends it
     QByteArray unquoted_;                  // a quoted field's text, its buffer kept from row to row
 };
