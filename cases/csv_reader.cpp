@@ -68,6 +68,12 @@ void CsvReader::Fail(const QString& message) const {
     throw CaseFileError(message);
 }
 
+// The file ended inside a quoted field of the record begun.
+void CsvReader::FailUnclosedQuote() const {
+    Fail(QStringLiteral("Строка %1: кавычка, открытая в этой записи, не закрыта до конца файла.")
+             .arg(nextLine_));
+}
+
 bool CsvReader::Fill(qsizetype atLeast) {
     if (atEnd_) return false;
     qsizetype chunk = qMax(atLeast, kChunk);
@@ -122,9 +128,7 @@ void CsvReader::DetectDelimiterAndLineEnd() {
                 if (delimiter == kDelimiters[d]) ++counts[d];
             continue;
         }
-        if (result == CsvScanner::Result::UnclosedQuote)
-            Fail(QStringLiteral("Строка %1: кавычка, открытая в этой записи, не закрыта до конца файла.")
-                     .arg(nextLine_));
+        if (result == CsvScanner::Result::UnclosedQuote) FailUnclosedQuote();
         if (scanner.Position() > kMaxRecordBytes)
             Fail(QStringLiteral("Первая строка файла длиннее %1 МБ%2.")
                      .arg(kMaxRecordBytes >> 20)
@@ -183,9 +187,7 @@ qsizetype CsvReader::FindRecord(qsizetype& breakLength) {
             fieldEnds_.push_back(records_.End());
         if (result == CsvScanner::Result::Record) break;
         if (result == CsvScanner::Result::Field) continue;
-        if (result == CsvScanner::Result::UnclosedQuote)
-            Fail(QStringLiteral("Строка %1: кавычка, открытая в этой записи, не закрыта до конца файла.")
-                     .arg(nextLine_));
+        if (result == CsvScanner::Result::UnclosedQuote) FailUnclosedQuote();
         if (records_.Position() > kMaxRecordBytes)
             Fail(QStringLiteral("Строка %1: запись длиннее %2 МБ%3.")
                      .arg(line_)

@@ -54,6 +54,7 @@ private:
     void DetectDelimiterAndLineEnd();
     bool FillCell(Cell& cell, QByteArrayView raw);
     [[noreturn]] void Fail(const QString& message) const;
+    [[noreturn]] void FailUnclosedQuote() const;
 
     QString path_;
     std::unique_ptr<QIODevice> device_;
