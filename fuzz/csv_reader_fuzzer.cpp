@@ -1,7 +1,7 @@
 // The CSV reader on any bytes, read straight from memory: nothing crashes, hangs or reads past its
 // bounds, a refusal gives its reason, and our UTF-8 decoding agrees with Qt's on the same bytes.
 // One input in kSlowEvery also takes the whole pricing through files (written, priced into a
-// temporary file, renamed), a hundred times the cost of the reading: the file is read as its bytes
+// temporary file, renamed), many times the cost of the reading: the file is read as its bytes
 // were; one that cannot be read says so with a reason and leaves no file behind; and one that can
 // be read is written back with every one of its cells byte for byte, in rows the reader takes back
 // exactly as it took the input's.
