@@ -1,6 +1,8 @@
 #include "cases/csv_reader.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -21,37 +23,6 @@ qsizetype Find(const char* data, qsizetype from, qsizetype to, char byte) {
     return hit != nullptr ? static_cast<const char*>(hit) - data : to;
 }
 
-// The first of three bytes in data[from, to), or `to` where none is there. Each search stops
-// where the one before found its byte.
-qsizetype FirstOf(const char* data, qsizetype from, qsizetype to, char a, char b, char c) {
-    for (const char byte : {a, b, c}) to = Find(data, from, to, byte);
-    return to;
-}
-
-// The end of the field that begins at `begin`: the delimiter after it, or the record's end. A
-// field that begins with a quote runs to its closing quote first, delimiters and all. The rows
-// split their fields by it, and the header's delimiter is chosen by the fields it splits with
-// every candidate at once.
-template <typename IsDelimiter>
-qsizetype FieldEnd(const char* data, qsizetype begin, qsizetype end, IsDelimiter isDelimiter) {
-    qsizetype k = begin;
-    if (k < end && data[k] == '"') {
-        ++k;
-        for (;;) {
-            k = Find(data, k, end, '"');
-            if (k >= end) return end;
-            ++k;
-            if (k < end && data[k] == '"') {
-                ++k; // a doubled quote inside the field
-                continue;
-            }
-            break;
-        }
-    }
-    while (k < end && !isDelimiter(data[k])) ++k;
-    return k;
-}
-
 } // namespace
 
 bool IsFormulaStart(QChar c) {
@@ -60,39 +31,66 @@ bool IsFormulaStart(QChar c) {
            u == u'\n';
 }
 
-CsvReader::CsvReader(const QString& path) : path_(path), file_(path) {
-    if (!file_.open(QIODevice::ReadOnly)) {
+CsvReader::CsvReader(const QString& path) : path_(path), isFile_(true) {
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly)) {
         const int code = LastSystemError();
         throw CaseFileError(QStringLiteral("Не удалось открыть файл «%1»: %2.")
-                                .arg(QDir::toNativeSeparators(path), FileErrorText(file_, code)));
+                                .arg(QDir::toNativeSeparators(path), FileErrorText(*file, code)));
     }
-    size_ = file_.size();
+    device_ = std::move(file);
+    Start();
+}
+
+CsvReader::CsvReader(const QByteArray& bytes, const QString& name) : path_(name) {
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    device_ = std::move(buffer);
+    Start();
+}
+
+void CsvReader::Start() {
+    size_ = device_->size();
     Fill(kChunk);
-    if (buffer_.isEmpty()) throw CaseFileError(QStringLiteral("Файл «%1» пуст.").arg(path));
+    if (buffer_.isEmpty()) throw CaseFileError(QStringLiteral("Файл «%1» пуст.").arg(path_));
     if (buffer_.contains('\0'))
         throw CaseFileError(
             QStringLiteral("Файл «%1» — не таблица CSV: в нём есть нулевые байты, как в двоичном файле.")
-                .arg(path));
+                .arg(path_));
     format_.encoding = DetectEncoding(buffer_, atEnd_);
     if (format_.encoding == TextEncoding::Utf8WithBom) pos_ = 3;
     DetectDelimiterAndLineEnd();
+    records_ = CsvScanner(QByteArrayView(&format_.delimiter, 1));
 }
 
 void CsvReader::Fail(const QString& message) const {
     throw CaseFileError(message);
 }
 
+// The file ended inside a quoted field of the record begun.
+void CsvReader::FailUnclosedQuote() const {
+    Fail(QStringLiteral("Строка %1: кавычка, открытая в этой записи, не закрыта до конца файла.")
+             .arg(nextLine_));
+}
+
 bool CsvReader::Fill(qsizetype atLeast) {
     if (atEnd_) return false;
-    const qsizetype chunk = qMax(atLeast, kChunk);
+    qsizetype chunk = qMax(atLeast, kChunk);
+    // Bytes in memory cannot grow while they are read: room for what they still hold is enough, and
+    // a small table does not take a whole chunk. A file may grow, so it is read a chunk at a time
+    // whatever its size said.
+    if (!isFile_) chunk = static_cast<qsizetype>(qMin<qint64>(chunk, size_ - read_));
     const qsizetype old = buffer_.size();
     buffer_.resize(old + chunk);
-    const qint64 n = file_.read(buffer_.data() + old, chunk);
+    const qint64 n = device_->read(buffer_.data() + old, chunk);
     if (n < 0) {
         const int code = LastSystemError();
         buffer_.resize(old);
+        const auto* file = qobject_cast<const QFileDevice*>(device_.get());
         Fail(QStringLiteral("Ошибка чтения файла «%1»: %2.")
-                 .arg(QDir::toNativeSeparators(path_), FileErrorText(file_, code)));
+                 .arg(QDir::toNativeSeparators(path_),
+                      file != nullptr ? FileErrorText(*file, code) : device_->errorString()));
     }
     buffer_.resize(old + static_cast<qsizetype>(n));
     read_ += n;
@@ -105,97 +103,45 @@ bool CsvReader::Fill(qsizetype atLeast) {
                  .arg(path_)
                  .arg(read_)
                  .arg(size_));
-    if (!QFileInfo::exists(path_)) Fail(QStringLiteral("Файл «%1» удален, пока его читали.").arg(path_));
+    if (isFile_ && !QFileInfo::exists(path_))
+        Fail(QStringLiteral("Файл «%1» удален, пока его читали.").arg(path_));
     return false;
-}
-
-// Whether `c` separates fields; while the header is scanned (no delimiter chosen yet) every
-// candidate does.
-bool CsvReader::IsDelimiter(char c) const {
-    return format_.delimiter == '\0' ? (c == ';' || c == ',' || c == '\t') : c == format_.delimiter;
-}
-
-// The end of the record that begins at pos_: the index of its line break, or the end of the
-// buffer at the end of the file; -1 where the buffer holds too little to tell. The scan state is
-// kept in the arguments so that a refill goes on where the scan stopped.
-qsizetype CsvReader::RecordEnd(qsizetype& i, bool& inQuotes) {
-    const char* data = buffer_.constData();
-    const qsizetype size = buffer_.size();
-    while (i < size) {
-        if (inQuotes) {
-            const void* quote = std::memchr(data + i, '"', static_cast<std::size_t>(size - i));
-            if (quote == nullptr) {
-                i = size;
-                break;
-            }
-            i = static_cast<const char*>(quote) - data;
-            if (i + 1 >= size && !atEnd_) return -1; // a doubled quote may go on in the next chunk
-            if (i + 1 < size && data[i + 1] == '"') {
-                i += 2;
-            } else {
-                inQuotes = false;
-                ++i;
-            }
-            continue;
-        }
-        // Outside quotes only a line break or a quote matters.
-        i = FirstOf(data, i, size, '\n', '\r', '"');
-        if (i >= size) break;
-        const char c = data[i];
-        if (c == '\n') return i;
-        if (c == '\r') {
-            if (i + 1 >= size && !atEnd_) return -1; // CR LF split between two chunks
-            return i;
-        }
-        // A quote opens a quoted field only as the field's first byte; elsewhere it is text. The
-        // byte before it is still in the buffer: the record begun is never dropped from it.
-        if (i == pos_ || IsDelimiter(data[i - 1])) inQuotes = true;
-        ++i;
-    }
-    if (!atEnd_) return -1;
-    if (inQuotes)
-        Fail(QStringLiteral("Строка %1: кавычка, открытая в этой записи, не закрыта до конца файла.")
-                 .arg(nextLine_));
-    return size;
 }
 
 void CsvReader::DetectDelimiterAndLineEnd() {
     // The first line that is not empty is the header's; the delimiter is the candidate it uses
-    // most, outside quotes.
+    // most, outside quotes. Its record is found with every candidate separating fields, so that
+    // a quote after any of them opens a quoted field.
     qsizetype start = pos_;
     for (;;) {
         while (start < buffer_.size() && (buffer_[start] == '\r' || buffer_[start] == '\n')) ++start;
         if (start < buffer_.size() || !Fill(kChunk)) break;
     }
-    const qsizetype saved = pos_;
-    pos_ = start;
-    format_.delimiter = '\0'; // any candidate separates fields while the header is scanned
-    qsizetype i = start;
-    bool inQuotes = false;
-    qsizetype end;
-    while ((end = RecordEnd(i, inQuotes)) < 0) {
-        if (i - pos_ > kMaxRecordBytes)
+    CsvScanner scanner(QByteArrayView(kDelimiters, 3));
+    int counts[3] = {0, 0, 0};
+    for (;;) {
+        const CsvScanner::Result result = scanner.Next(Unread(start), atEnd_);
+        if (result == CsvScanner::Result::Record) break;
+        if (result == CsvScanner::Result::Field) {
+            const char delimiter = buffer_[start + scanner.End()];
+            for (int d = 0; d < 3; ++d)
+                if (delimiter == kDelimiters[d]) ++counts[d];
+            continue;
+        }
+        if (result == CsvScanner::Result::UnclosedQuote) FailUnclosedQuote();
+        if (scanner.Position() > kMaxRecordBytes)
             Fail(QStringLiteral("Первая строка файла длиннее %1 МБ%2.")
                      .arg(kMaxRecordBytes >> 20)
-                     .arg(inQuotes ? QStringLiteral(": вероятно, кавычка открыта и не закрыта") : QString()));
-        Fill(i - pos_);
-    }
-    pos_ = saved;
-    int counts[3] = {0, 0, 0};
-    const auto anyCandidate = [](char c) { return c == ';' || c == '\t' || c == ','; };
-    for (qsizetype k = FieldEnd(buffer_.constData(), start, end, anyCandidate); k < end;
-         k = FieldEnd(buffer_.constData(), k + 1, end, anyCandidate)) {
-        for (int d = 0; d < 3; ++d)
-            if (buffer_[k] == kDelimiters[d]) ++counts[d];
+                     .arg(scanner.InQuotes() ? QStringLiteral(": вероятно, кавычка открыта и не закрыта")
+                                             : QString()));
+        Fill(scanner.Position());
     }
     int best = 0;
     for (int d = 1; d < 3; ++d)
         if (counts[d] > counts[best]) best = d;
     format_.delimiter = kDelimiters[best];
-    if (end < buffer_.size()) {
-        const bool crlf = buffer_[end] == '\r' && end + 1 < buffer_.size() && buffer_[end + 1] == '\n';
-        format_.lineEnd = crlf ? QByteArray("\r\n") : QByteArray(1, buffer_[end]);
-    }
+    if (scanner.BreakLength() > 0)
+        format_.lineEnd = Unread(start).sliced(scanner.End(), scanner.BreakLength()).toByteArray();
 }
 
 bool CsvReader::ReadRow(Row& row) {
@@ -215,42 +161,50 @@ bool CsvReader::ReadRow(Row& row) {
         if (!Fill(kChunk)) return false;
     }
     line_ = nextLine_;
-    const qsizetype end = FindRecord();
-    SplitFields(row, end, used);
+    qsizetype breakLength = 0;
+    const qsizetype end = FindRecord(breakLength);
+    FillFields(row, used);
 
     // Lines of the file this record took, for the messages that name a line.
     const char* data = buffer_.constData();
     for (qsizetype n = Find(data, pos_, end, '\n'); n < end; n = Find(data, n + 1, end, '\n')) ++nextLine_;
-    pos_ = end;
-    if (pos_ < buffer_.size()) {
-        ++nextLine_;
-        pos_ += (data[pos_] == '\r' && pos_ + 1 < buffer_.size() && data[pos_ + 1] == '\n') ? 2 : 1;
-    }
+    if (breakLength > 0) ++nextLine_;
+    pos_ = end + breakLength;
     return true;
 }
 
 // The end of the record that begins at pos_, read into the buffer whole, its bytes checked: no
-// NUL, and no UTF-8 in a Windows-1251 file.
-qsizetype CsvReader::FindRecord() {
-    qsizetype i = pos_;
-    bool inQuotes = false;
-    qsizetype end;
-    while ((end = RecordEnd(i, inQuotes)) < 0) {
-        if (i - pos_ > kMaxRecordBytes)
+// NUL, and no UTF-8 in a Windows-1251 file. `breakLength`: the line break's bytes after it. The
+// ends of its fields are kept as the scan passes them, as many as a row may have and one more to
+// tell a row that has too many.
+qsizetype CsvReader::FindRecord(qsizetype& breakLength) {
+    records_.Restart();
+    fieldEnds_.clear();
+    for (;;) {
+        const CsvScanner::Result result = records_.Next(Unread(pos_), atEnd_);
+        const bool told = result == CsvScanner::Result::Field || result == CsvScanner::Result::Record;
+        if (told && static_cast<qsizetype>(fieldEnds_.size()) <= kMaxColumns)
+            fieldEnds_.push_back(records_.End());
+        if (result == CsvScanner::Result::Record) break;
+        if (result == CsvScanner::Result::Field) continue;
+        if (result == CsvScanner::Result::UnclosedQuote) FailUnclosedQuote();
+        if (records_.Position() > kMaxRecordBytes)
             Fail(QStringLiteral("Строка %1: запись длиннее %2 МБ%3.")
                      .arg(line_)
                      .arg(kMaxRecordBytes >> 20)
-                     .arg(inQuotes ? QStringLiteral(": вероятно, кавычка открыта и не закрыта") : QString()));
+                     .arg(records_.InQuotes() ? QStringLiteral(": вероятно, кавычка открыта и не закрыта")
+                                              : QString()));
         // Only the record begun goes to the front of the buffer before more is read, so that
         // each byte of the file is moved at most once.
         if (pos_ > 0) {
             consumed_ += pos_;
             buffer_.remove(0, pos_);
-            i -= pos_;
             pos_ = 0;
         }
-        Fill(i);
+        Fill(records_.Position());
     }
+    const qsizetype end = pos_ + records_.End();
+    breakLength = records_.BreakLength();
 
     const char* data = buffer_.constData();
     if (std::memchr(data + pos_, '\0', static_cast<std::size_t>(end - pos_)) != nullptr)
@@ -265,16 +219,12 @@ qsizetype CsvReader::FindRecord() {
     return end;
 }
 
-// The fields of the record buffer_[pos_, end) into the row's cells, `used` counting them.
-void CsvReader::SplitFields(Row& row, qsizetype end, std::size_t& used) {
-    const char* data = buffer_.constData();
-    const char delimiter = format_.delimiter;
-    const auto isDelimiter = [delimiter](char c) { return c == delimiter; };
-    qsizetype k = pos_;
-    for (;;) {
-        const qsizetype begin = k;
-        k = FieldEnd(data, begin, end, isDelimiter);
-        if (k - begin > kMaxCellBytes)
+// The fields of the record found at pos_ into the row's cells, `used` counting them.
+void CsvReader::FillFields(Row& row, std::size_t& used) {
+    const char* record = buffer_.constData() + pos_;
+    qsizetype begin = 0;
+    for (const qsizetype end : fieldEnds_) {
+        if (end - begin > kMaxCellBytes)
             Fail(QStringLiteral("Строка %1, столбец %2: ячейка длиннее %3 МБ.")
                      .arg(line_)
                      .arg(used + 1)
@@ -284,13 +234,12 @@ void CsvReader::SplitFields(Row& row, qsizetype end, std::size_t& used) {
 
         if (used == row.size()) row.emplace_back();
         Cell& cell = row[used++];
-        if (!FillCell(cell, QByteArrayView(data + begin, k - begin)))
+        if (!FillCell(cell, QByteArrayView(record + begin, end - begin)))
             Fail(QStringLiteral("Строка %1, столбец %2: байты не в кодировке UTF-8, в которой начат файл "
                                 "(в файле смешаны кодировки).")
                      .arg(line_)
                      .arg(used));
-        if (k >= end) break;
-        ++k; // past the delimiter; a delimiter at the very end leaves one more empty cell
+        begin = end + 1; // past the delimiter; one at the very end leaves one more empty cell
     }
 }
 
@@ -305,7 +254,16 @@ bool CsvReader::FillCell(Cell& cell, QByteArrayView raw) {
         return true;
     if (cell.raw.size() != raw.size()) cell.raw.resize(raw.size());
     if (!raw.isEmpty()) std::memcpy(cell.raw.data(), raw.data(), static_cast<std::size_t>(raw.size()));
-    const bool ok = Decode(raw.startsWith('"') ? Unquoted(raw) : raw, format_.encoding, cell.text);
+    QByteArrayView text = raw;
+    if (raw.startsWith('"')) {
+        // What stands between the quotes, each doubled quote made one, and whatever follows the
+        // closing quote, kept too.
+        unquoted_.resize(0); // keeps its buffer
+        unquote_.Restart();
+        unquote_.Next(raw, true, &unquoted_);
+        text = unquoted_;
+    }
+    const bool ok = Decode(text, format_.encoding, cell.text);
     // Bytes that could not be read leave no text for them to be taken for again.
     if (!ok) cell.raw.resize(0);
     // The apostrophe we (or a spreadsheet) put before a text that would pass for a formula.
@@ -313,28 +271,6 @@ bool CsvReader::FillCell(Cell& cell, QByteArrayView raw) {
         cell.text.remove(0, 1);
     cell.type = cell.text.isEmpty() ? Cell::Type::Empty : Cell::Type::Text;
     return ok;
-}
-
-// The text of a field that begins with a quote: what stands between the quotes with each doubled
-// quote made one, and whatever stands after the closing quote, kept too.
-QByteArrayView CsvReader::Unquoted(QByteArrayView raw) {
-    QByteArray& text = unquoted_;
-    text.resize(0); // keeps its buffer
-    const char* data = raw.data();
-    const qsizetype end = raw.size();
-    qsizetype k = 1;
-    for (;;) {
-        const qsizetype at = Find(data, k, end, '"');
-        text.append(data + k, at - k);
-        if (at >= end) return text;
-        if (at + 1 < end && data[at + 1] == '"') {
-            text += '"';
-            k = at + 2;
-            continue;
-        }
-        text.append(data + at + 1, end - at - 1);
-        return text;
-    }
 }
 
 int CsvReader::Permille() const {

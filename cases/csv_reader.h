@@ -5,10 +5,15 @@
 // apostrophe that keeps a spreadsheet from taking a text for a formula ("'+", "'=СУММ(…)") is not
 // part of the cell's text.
 
-#include <QFile>
+#include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 #include "cases/csv_format.h"
+#include "cases/csv_grammar.h"
 #include "cases/table.h"
 
 namespace cases {
@@ -24,6 +29,8 @@ public:
     // Opens the file and finds its format. Throws CaseFileError where it cannot be opened, is
     // empty, or is not text.
     explicit CsvReader(const QString& path);
+    // The same over bytes in memory, `name` standing for the file in the messages.
+    CsvReader(const QByteArray& bytes, const QString& name);
 
     // The row's cells are filled in place, and a cell whose bytes are those it held keeps its
     // text: a row handed back is to be as the last call left it (or new, or cleared).
@@ -36,18 +43,22 @@ public:
     qint64 LineNumber() const { return line_; }
 
 private:
+    void Start();
     bool Fill(qsizetype atLeast);
-    bool IsDelimiter(char c) const;
-    qsizetype RecordEnd(qsizetype& scanFrom, bool& inQuotes);
-    qsizetype FindRecord();
-    void SplitFields(Row& row, qsizetype end, std::size_t& used);
+    // The bytes of the buffer from `from` on, as far as they are read.
+    QByteArrayView Unread(qsizetype from) const {
+        return QByteArrayView(buffer_.constData() + from, buffer_.size() - from);
+    }
+    qsizetype FindRecord(qsizetype& breakLength);
+    void FillFields(Row& row, std::size_t& used);
     void DetectDelimiterAndLineEnd();
     bool FillCell(Cell& cell, QByteArrayView raw);
-    QByteArrayView Unquoted(QByteArrayView raw);
     [[noreturn]] void Fail(const QString& message) const;
+    [[noreturn]] void FailUnclosedQuote() const;
 
     QString path_;
-    QFile file_;
+    std::unique_ptr<QIODevice> device_;
+    bool isFile_ = false;
     qint64 size_ = 0;
     qint64 read_ = 0; // bytes read from the file so far
     bool atEnd_ = false;
@@ -57,7 +68,10 @@ private:
     qint64 line_ = 0;
     qint64 nextLine_ = 1;
     CsvFormat format_;
-    QByteArray unquoted_; // a quoted field's text, its buffer kept from row to row
+    CsvScanner records_{QByteArrayView()}; // finds a record and its fields, with the file's delimiter
+    std::vector<qsizetype> fieldEnds_;     // the record's, from its first byte; past kMaxColumns, none
+    CsvScanner unquote_{QByteArrayView()}; // a field taken whole: no delimiter ends it
+    QByteArray unquoted_;                  // a quoted field's text, its buffer kept from row to row
 };
 
 } // namespace cases

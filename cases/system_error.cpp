@@ -1,6 +1,7 @@
 #include "cases/system_error.h"
 
 #include <cerrno>
+#include <cstddef>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -16,103 +17,83 @@ int LastSystemError() {
 #endif
 }
 
-QString SystemErrorText(int code) {
+namespace {
+
+struct Reason {
+    int code;
+    const char* text; // UTF-8
+};
+
 #ifdef _WIN32
-    switch (code) {
-    case ERROR_FILE_NOT_FOUND:
-        return QStringLiteral("файл не найден");
-    case ERROR_PATH_NOT_FOUND:
-        return QStringLiteral("папка не найдена");
-    case ERROR_ACCESS_DENIED:
-        return QStringLiteral("нет доступа (нет прав на запись или файл открыт в другой программе)");
-    case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-        return QStringLiteral("файл открыт в другой программе");
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-        return QStringLiteral("нет места на диске");
-    case ERROR_WRITE_PROTECT:
-        return QStringLiteral("диск защищен от записи");
-    case ERROR_FILENAME_EXCED_RANGE:
-        return QStringLiteral("слишком длинное имя файла");
-    case ERROR_INVALID_NAME:
-        return QStringLiteral("недопустимое имя файла");
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
-        return QStringLiteral("файл уже существует");
-    case ERROR_NOT_READY:
-        return QStringLiteral("устройство не готово");
-    case ERROR_BAD_NETPATH:
-    case ERROR_NETWORK_ACCESS_DENIED:
-    case ERROR_UNEXP_NET_ERR:
-        return QStringLiteral("сетевая папка недоступна");
-    case ERROR_NOT_SAME_DEVICE:
-        return QStringLiteral("файл нельзя перенести на другой диск");
-    default:
-        break;
-    }
+constexpr Reason kSystemReasons[] = {
+    {ERROR_FILE_NOT_FOUND, "файл не найден"},
+    {ERROR_PATH_NOT_FOUND, "папка не найдена"},
+    {ERROR_ACCESS_DENIED, "нет доступа (нет прав на запись или файл открыт в другой программе)"},
+    {ERROR_SHARING_VIOLATION, "файл открыт в другой программе"},
+    {ERROR_LOCK_VIOLATION, "файл открыт в другой программе"},
+    {ERROR_DISK_FULL, "нет места на диске"},
+    {ERROR_HANDLE_DISK_FULL, "нет места на диске"},
+    {ERROR_WRITE_PROTECT, "диск защищен от записи"},
+    {ERROR_FILENAME_EXCED_RANGE, "слишком длинное имя файла"},
+    {ERROR_INVALID_NAME, "недопустимое имя файла"},
+    {ERROR_ALREADY_EXISTS, "файл уже существует"},
+    {ERROR_FILE_EXISTS, "файл уже существует"},
+    {ERROR_NOT_READY, "устройство не готово"},
+    {ERROR_BAD_NETPATH, "сетевая папка недоступна"},
+    {ERROR_NETWORK_ACCESS_DENIED, "сетевая папка недоступна"},
+    {ERROR_UNEXP_NET_ERR, "сетевая папка недоступна"},
+    {ERROR_NOT_SAME_DEVICE, "файл нельзя перенести на другой диск"},
+};
+
+// The file system library's generic codes are errno values even on Windows.
+constexpr Reason kGenericReasons[] = {
+    {ENOENT, "нет такого файла или папки"},
+    {EACCES, "нет доступа (нет прав на запись или файл открыт в другой программе)"},
+    {ENOSPC, "нет места на диске"},
+    {ENAMETOOLONG, "слишком длинное имя файла"},
+};
 #else
-    switch (code) {
-    case ENOENT:
-        return QStringLiteral("нет такого файла или папки");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("нет прав доступа");
-    case ENOSPC:
-        return QStringLiteral("нет места на диске");
+constexpr Reason kSystemReasons[] = {
+    {ENOENT, "нет такого файла или папки"},
+    {EACCES, "нет прав доступа"},
+    {EPERM, "нет прав доступа"},
+    {ENOSPC, "нет места на диске"},
 #ifdef EDQUOT
-    case EDQUOT:
-        return QStringLiteral("превышена дисковая квота");
+    {EDQUOT, "превышена дисковая квота"},
 #endif
-    case EROFS:
-        return QStringLiteral("диск доступен только для чтения");
-    case ENAMETOOLONG:
-        return QStringLiteral("слишком длинное имя файла");
-    case EISDIR:
-        return QStringLiteral("это папка, а не файл");
-    case ENOTDIR:
-        return QStringLiteral("часть пути — не папка");
-    case EEXIST:
-        return QStringLiteral("файл уже существует");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("файл занят другой программой");
-    case EIO:
-        return QStringLiteral("ошибка ввода-вывода");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("открыто слишком много файлов");
-    case EXDEV:
-        return QStringLiteral("файл нельзя перенести на другой диск");
-    case EFBIG:
-        return QStringLiteral("файл слишком велик");
-    case EINVAL:
-        return QStringLiteral("недопустимое имя или операция");
-    default:
-        break;
-    }
+    {EROFS, "диск доступен только для чтения"},
+    {ENAMETOOLONG, "слишком длинное имя файла"},
+    {EISDIR, "это папка, а не файл"},
+    {ENOTDIR, "часть пути — не папка"},
+    {EEXIST, "файл уже существует"},
+    {EBUSY, "файл занят другой программой"},
+    {ETXTBSY, "файл занят другой программой"},
+    {EIO, "ошибка ввода-вывода"},
+    {EMFILE, "открыто слишком много файлов"},
+    {ENFILE, "открыто слишком много файлов"},
+    {EXDEV, "файл нельзя перенести на другой диск"},
+    {EFBIG, "файл слишком велик"},
+    {EINVAL, "недопустимое имя или операция"},
+};
 #endif
+
+// A code we do not know is given by its number.
+template <std::size_t N> QString ReasonOf(const Reason (&reasons)[N], int code) {
+    for (const Reason& reason : reasons)
+        if (reason.code == code) return QString::fromUtf8(reason.text);
     return QStringLiteral("системная ошибка %1").arg(code);
 }
 
+} // namespace
+
+QString SystemErrorText(int code) {
+    return ReasonOf(kSystemReasons, code);
+}
+
 QString SystemErrorText(const std::error_code& error) {
-    if (error.category() == std::generic_category()) {
 #ifdef _WIN32
-        // The library's generic codes are errno values even on Windows.
-        switch (error.value()) {
-        case ENOENT:
-            return QStringLiteral("нет такого файла или папки");
-        case EACCES:
-            return QStringLiteral("нет доступа (нет прав на запись или файл открыт в другой программе)");
-        case ENOSPC:
-            return QStringLiteral("нет места на диске");
-        case ENAMETOOLONG:
-            return QStringLiteral("слишком длинное имя файла");
-        default:
-            return QStringLiteral("системная ошибка %1").arg(error.value());
-        }
+    if (error.category() == std::generic_category()) return ReasonOf(kGenericReasons, error.value());
 #endif
-    }
     return SystemErrorText(error.value());
 }
 

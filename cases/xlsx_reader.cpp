@@ -111,6 +111,7 @@ struct XlsxReader::Impl {
     void Spend(const BoundedPart& part) { budget -= part.Count(); }
     void CheckXml(QXmlStreamReader& reader, const BoundedPart& part, const QString& name);
     void ClosePart(BoundedPart& part, const QString& name);
+    template <typename OnToken> void ReadXmlPart(BoundedPart& part, const QString& name, OnToken onToken);
 
     std::vector<Relationship> ReadRelationships(const QString& part, bool required);
     void ReadWorkbook(const QString& part, bool namesOnly);
@@ -182,6 +183,20 @@ void XlsxReader::Impl::ClosePart(BoundedPart& part, const QString& name) {
         Damaged(QStringLiteral("контрольная сумма части %1 не сходится").arg(PartTitle(name)));
 }
 
+// A small part read to its end, each token checked before `onToken` sees it, and closed with its
+// checksum checked.
+template <typename OnToken>
+void XlsxReader::Impl::ReadXmlPart(BoundedPart& part, const QString& name, OnToken onToken) {
+    QXmlStreamReader reader(&part);
+    while (!reader.atEnd()) {
+        reader.readNext();
+        CheckXml(reader, part, name);
+        onToken(reader);
+    }
+    CheckXml(reader, part, name);
+    ClosePart(part, name);
+}
+
 std::vector<Relationship> XlsxReader::Impl::ReadRelationships(const QString& part, bool required) {
     std::vector<Relationship> result;
     auto stream = OpenPart(RelsOf(part));
@@ -189,20 +204,14 @@ std::vector<Relationship> XlsxReader::Impl::ReadRelationships(const QString& par
         if (required) Damaged(QStringLiteral("нет части %1").arg(PartTitle(RelsOf(part))));
         return result;
     }
-    QXmlStreamReader reader(stream.get());
-    while (!reader.atEnd()) {
-        reader.readNext();
-        CheckXml(reader, *stream, RelsOf(part));
-        if (reader.isStartElement() && reader.name() == QLatin1String("Relationship")) {
-            const QXmlStreamAttributes a = reader.attributes();
-            if (a.value(QLatin1String("TargetMode")) == QLatin1String("External")) continue;
-            const QString type = a.value(QLatin1String("Type")).toString();
-            result.push_back({a.value(QLatin1String("Id")).toString(), type.mid(type.lastIndexOf(u'/') + 1),
-                              a.value(QLatin1String("Target")).toString()});
-        }
-    }
-    CheckXml(reader, *stream, RelsOf(part));
-    ClosePart(*stream, RelsOf(part));
+    ReadXmlPart(*stream, RelsOf(part), [&result](const QXmlStreamReader& reader) {
+        if (!reader.isStartElement() || reader.name() != QLatin1String("Relationship")) return;
+        const QXmlStreamAttributes a = reader.attributes();
+        if (a.value(QLatin1String("TargetMode")) == QLatin1String("External")) return;
+        const QString type = a.value(QLatin1String("Type")).toString();
+        result.push_back({a.value(QLatin1String("Id")).toString(), type.mid(type.lastIndexOf(u'/') + 1),
+                          a.value(QLatin1String("Target")).toString()});
+    });
     return result;
 }
 
@@ -219,11 +228,8 @@ void XlsxReader::Impl::ReadWorkbook(const QString& part, bool namesOnly) {
 
     auto stream = OpenPart(part);
     if (!stream) Damaged(QStringLiteral("нет части %1").arg(PartTitle(part)));
-    QXmlStreamReader reader(stream.get());
-    while (!reader.atEnd()) {
-        reader.readNext();
-        CheckXml(reader, *stream, part);
-        if (!reader.isStartElement()) continue;
+    ReadXmlPart(*stream, part, [this, &byId](const QXmlStreamReader& reader) {
+        if (!reader.isStartElement()) return;
         const QXmlStreamAttributes a = reader.attributes();
         if (reader.name() == QLatin1String("workbookPr")) {
             const auto v = a.value(QLatin1String("date1904"));
@@ -242,9 +248,7 @@ void XlsxReader::Impl::ReadWorkbook(const QString& part, bool namesOnly) {
             }
             sheets.push_back(sheet);
         }
-    }
-    CheckXml(reader, *stream, part);
-    ClosePart(*stream, part);
+    });
     stream.reset();
 
     if (namesOnly) return;
@@ -257,13 +261,10 @@ void XlsxReader::Impl::ReadStyles(const QString& part) {
     auto stream = OpenPart(part);
     if (!stream) return; // no styles: every number is a number
     QHash<int, bool> customDate;
-    QXmlStreamReader reader(stream.get());
     bool inCellXfs = false;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        CheckXml(reader, *stream, part);
+    ReadXmlPart(*stream, part, [this, &customDate, &inCellXfs](const QXmlStreamReader& reader) {
         if (reader.isEndElement() && reader.name() == QLatin1String("cellXfs")) inCellXfs = false;
-        if (!reader.isStartElement()) continue;
+        if (!reader.isStartElement()) return;
         const QXmlStreamAttributes a = reader.attributes();
         if (reader.name() == QLatin1String("numFmt")) {
             customDate.insert(a.value(QLatin1String("numFmtId")).toInt(),
@@ -277,9 +278,7 @@ void XlsxReader::Impl::ReadStyles(const QString& part) {
             const auto custom = customDate.constFind(id);
             dateStyles.push_back(custom != customDate.constEnd() ? *custom : IsDateFormatId(id));
         }
-    }
-    CheckXml(reader, *stream, part);
-    ClosePart(*stream, part);
+    });
 }
 
 void XlsxReader::Impl::ReadStrings(const QString& part) {

@@ -1,13 +1,17 @@
 // The .xlsx reader on any book: it never crashes and never throws anything but its own refusal,
 // and every row it gives keeps its promises: at most 16 384 cells, numbers in the stored
-// decimal form, real dates, booleans as "1" or "0". A book it reads is then priced into a book,
-// patched as a user's book is: that too ends in the book or in a refusal, and the book it writes
-// reads back with the same rows, its header holding our four columns.
+// decimal form, real dates, booleans as "1" or "0". The book is read from memory. A book it reads
+// is then priced into a book, patched as a user's book is, through a file as the patcher writes
+// one (a small share of the fuzzer's time, so every such book takes it): that too ends in the book
+// or in a refusal, and the book it writes reads back with the same rows, its header holding our
+// four columns.
 //
 // An input whose first byte is even is the book's file itself, so the zip layer and the check
 // for compound files are fuzzed. Otherwise the rest is split at "\n--\n" into the sheet, the
 // shared strings, the styles and the workbook's properties, packed into a sound zip: the
-// mutations then reach the XML instead of stopping at a checksum.
+// mutations then reach the XML instead of stopping at a checksum. Where the first byte's second
+// bit is set too, the parts are stored rather than deflated: setting up a deflate stream costs far
+// more than reading a small book, and the inflating is fuzzed by the other inputs.
 
 #include <QBuffer>
 
@@ -34,7 +38,7 @@ namespace {
     std::abort();
 }
 
-QByteArray Packed(const QByteArray& input) {
+QByteArray Packed(const QByteArray& input, bool stored) {
     const QList<QByteArray> pieces = input.split('\n');
     QByteArray parts[4];
     int at = 0;
@@ -49,6 +53,7 @@ QByteArray Packed(const QByteArray& input) {
     std::vector<xlsx_books::Part> book =
         xlsx_books::Book({{"Лист1", parts[0]}}, parts[1].isEmpty() ? QByteArray("<sst/>") : parts[1],
                          parts[2], parts[3].contains('4'));
+    for (xlsx_books::Part& part : book) part.stored = stored;
     QBuffer buffer;
     buffer.open(QIODevice::ReadWrite);
     if (!xlsx_books::WriteZip(buffer, book)) return {};
@@ -90,7 +95,7 @@ void PriceIntoBook(QBuffer& buffer, qint64 rows) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    const QByteArray file = (data[0] % 2 == 0) ? rest : Packed(rest);
+    const QByteArray file = (data[0] % 2 == 0) ? rest : Packed(rest, (data[0] & 2) != 0);
     QBuffer buffer;
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);

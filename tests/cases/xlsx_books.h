@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "cases/table.h"
+#include "cases/xlsx_zip.h"
 
 namespace xlsx_books {
 
@@ -24,40 +25,11 @@ struct Part {
     const char* password = nullptr; // the zip's own (traditional) encryption
 };
 
-// minizip writes through a Qt device (a file, so that a name in any script opens on every
-// system, or a buffer).
-inline voidpf ZCALLBACK FileOpen(voidpf, const void* file, int) {
-    return const_cast<void*>(file);
-}
-inline uLong ZCALLBACK FileRead(voidpf, voidpf f, void* buffer, uLong size) {
-    const qint64 n = static_cast<QIODevice*>(f)->read(static_cast<char*>(buffer), static_cast<qint64>(size));
-    return n < 0 ? 0 : static_cast<uLong>(n);
-}
-inline uLong ZCALLBACK FileWrite(voidpf, voidpf f, const void* data, uLong size) {
-    const qint64 n =
-        static_cast<QIODevice*>(f)->write(static_cast<const char*>(data), static_cast<qint64>(size));
-    return n < 0 ? 0 : static_cast<uLong>(n);
-}
-inline ZPOS64_T ZCALLBACK FileTell(voidpf, voidpf f) {
-    return static_cast<ZPOS64_T>(static_cast<QIODevice*>(f)->pos());
-}
-inline long ZCALLBACK FileSeek(voidpf, voidpf f, ZPOS64_T offset, int origin) {
-    auto* file = static_cast<QIODevice*>(f);
-    qint64 to = static_cast<qint64>(offset);
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR) to += file->pos();
-    if (origin == ZLIB_FILEFUNC_SEEK_END) to += file->size();
-    return file->seek(to) ? 0 : -1;
-}
-inline int ZCALLBACK FileClose(voidpf, voidpf) {
-    return 0;
-}
-inline int ZCALLBACK FileError(voidpf, voidpf) {
-    return 0;
-}
-
 // Into a device open for reading and writing.
 inline bool WriteZip(QIODevice& device, const std::vector<Part>& parts) {
-    zlib_filefunc64_def io{FileOpen, FileRead, FileWrite, FileTell, FileSeek, FileClose, FileError, nullptr};
+    // minizip writes through the device as the library's own books are written (a file, so that a
+    // name in any script opens on every system, or a buffer).
+    zlib_filefunc64_def io = cases::DeviceFileFunctions();
     zipFile zip = zipOpen2_64(&device, APPEND_STATUS_CREATE, nullptr, &io);
     if (!zip) return false;
     bool ok = true;

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "cases/xlsx_zip.h"
 #include "tests/cases/xlsx_books.h"
 
 namespace xlsx_parts {
@@ -25,9 +26,7 @@ inline std::vector<StoredPart> ReadZip(const QString& path) {
     std::vector<StoredPart> parts;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return parts;
-    zlib_filefunc64_def io{
-        xlsx_books::FileOpen, xlsx_books::FileRead,  xlsx_books::FileWrite, xlsx_books::FileTell,
-        xlsx_books::FileSeek, xlsx_books::FileClose, xlsx_books::FileError, nullptr};
+    zlib_filefunc64_def io = cases::DeviceFileFunctions();
     unzFile zip = unzOpen2_64(&file, &io);
     if (!zip) return parts;
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {

@@ -17,6 +17,7 @@
 
 #include "cases/xlsx_reader.h"
 #include "cases/xlsx_writer.h"
+#include "cases/xlsx_zip.h"
 #include "tariff/money.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/cases/xlsx_print.h"
@@ -45,9 +46,7 @@ Cell Flag(bool on) {
 QByteArray PartText(const QString& book, const QString& part) {
     QFile file(book);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    zlib_filefunc64_def io{
-        xlsx_books::FileOpen, xlsx_books::FileRead,  xlsx_books::FileWrite, xlsx_books::FileTell,
-        xlsx_books::FileSeek, xlsx_books::FileClose, xlsx_books::FileError, nullptr};
+    zlib_filefunc64_def io = cases::DeviceFileFunctions();
     unzFile zip = unzOpen2_64(&file, &io);
     if (!zip) return {};
     QByteArray text;
