@@ -291,6 +291,7 @@ void XlsxReader::Impl::ReadStrings(const QString& part) {
                      Mib(limits.sharedStringsBytes)));
     auto stream = OpenPart(part, std::min(budget, limits.sharedStringsBytes));
     if (!stream) return;
+    stream->ReadAhead();
     ReadSharedStrings(*stream, part, limits, package.device->size(), strings, stringEnds);
     ClosePart(*stream, part);
 }
@@ -351,6 +352,7 @@ void XlsxReader::Impl::OpenSheet(const QString& name) {
     if (entry == entries.constEnd()) Damaged(QStringLiteral("нет части листа %1").arg(PartTitle(name)));
     sheetSize = static_cast<qint64>(std::min<quint64>(entry->unpacked, quint64{1} << 60));
     sheetPart = OpenPart(name);
+    sheetPart->ReadAhead();
     SheetBook book{&strings, &stringEnds, &dateStyles, system1904, limits, package.device->size()};
     sheetReader = std::make_unique<SheetReader>(*sheetPart, name, book);
 }

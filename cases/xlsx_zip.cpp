@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -14,31 +15,60 @@ namespace cases {
 
 namespace {
 
+// Each archive opened on a device reads it at a place of its own, and each read or write is a
+// seek and the read or write under one lock: a book's sheet is inflated ahead on a thread of its
+// own while the writer of the patched book copies the book's other parts from the same file.
+struct DeviceStream {
+    QIODevice* device;
+    qint64 pos = 0;
+};
+
+std::mutex& DeviceLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+bool SeekTo(DeviceStream& s) {
+    return s.device->pos() == s.pos || s.device->seek(s.pos);
+}
+
 voidpf ZCALLBACK DeviceOpen(voidpf, const void* device, int) {
-    return const_cast<void*>(device);
+    auto* d = static_cast<QIODevice*>(const_cast<void*>(device));
+    const std::lock_guard<std::mutex> hold(DeviceLock());
+    return new DeviceStream{d, d->pos()};
 }
 uLong ZCALLBACK DeviceRead(voidpf, voidpf stream, void* buffer, uLong size) {
-    const qint64 n =
-        static_cast<QIODevice*>(stream)->read(static_cast<char*>(buffer), static_cast<qint64>(size));
+    auto& s = *static_cast<DeviceStream*>(stream);
+    const std::lock_guard<std::mutex> hold(DeviceLock());
+    if (!SeekTo(s)) return 0;
+    const qint64 n = s.device->read(static_cast<char*>(buffer), static_cast<qint64>(size));
+    if (n > 0) s.pos += n;
     return n < 0 ? 0 : static_cast<uLong>(n);
 }
 uLong ZCALLBACK DeviceWrite(voidpf, voidpf stream, const void* data, uLong size) {
-    const qint64 n =
-        static_cast<QIODevice*>(stream)->write(static_cast<const char*>(data), static_cast<qint64>(size));
+    auto& s = *static_cast<DeviceStream*>(stream);
+    const std::lock_guard<std::mutex> hold(DeviceLock());
+    if (!SeekTo(s)) return 0;
+    const qint64 n = s.device->write(static_cast<const char*>(data), static_cast<qint64>(size));
+    if (n > 0) s.pos += n;
     return n < 0 ? 0 : static_cast<uLong>(n);
 }
 ZPOS64_T ZCALLBACK DeviceTell(voidpf, voidpf stream) {
-    return static_cast<ZPOS64_T>(static_cast<QIODevice*>(stream)->pos());
+    return static_cast<ZPOS64_T>(static_cast<DeviceStream*>(stream)->pos);
 }
 long ZCALLBACK DeviceSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-    auto* device = static_cast<QIODevice*>(stream);
+    auto& s = *static_cast<DeviceStream*>(stream);
     if (offset > static_cast<ZPOS64_T>(LLONG_MAX)) return -1;
+    const std::lock_guard<std::mutex> hold(DeviceLock());
     qint64 to = static_cast<qint64>(offset);
-    if (origin == ZLIB_FILEFUNC_SEEK_CUR) to += device->pos();
-    if (origin == ZLIB_FILEFUNC_SEEK_END) to += device->size();
-    return to >= 0 && device->seek(to) ? 0 : -1;
+    if (origin == ZLIB_FILEFUNC_SEEK_CUR) to += s.pos;
+    if (origin == ZLIB_FILEFUNC_SEEK_END) to += s.device->size();
+    if (to < 0 || !s.device->seek(to)) return -1;
+    s.pos = to;
+    return 0;
 }
-int ZCALLBACK DeviceClose(voidpf, voidpf) {
+int ZCALLBACK DeviceClose(voidpf, voidpf stream) {
+    delete static_cast<DeviceStream*>(stream);
     return 0;
 }
 int ZCALLBACK DeviceError(voidpf, voidpf) {
@@ -123,8 +153,90 @@ zlib_filefunc64_def DeviceFileFunctions() {
     return {DeviceOpen, DeviceRead, DeviceWrite, DeviceTell, DeviceSeek, DeviceClose, DeviceError, nullptr};
 }
 
+// A part inflated ahead on a thread of its own, a few blocks at a time, while the caller parses
+// what it has: inflating a sheet and checking its sum are a fifth of reading it. Until the part
+// is closed, only this thread reads from the archive's handle.
+struct BoundedPart::Ahead {
+    static constexpr std::size_t kBlocks = 4;
+    static constexpr int kBlock = 1 << 18;
+    struct Block {
+        QByteArray bytes;
+        int size = 0; // 0 at the part's end, below 0 where minizip failed
+    };
+    std::mutex lock;
+    std::condition_variable changed;
+    std::deque<Block> ready;
+    std::vector<QByteArray> spare; // blocks handed out, to be filled again
+    bool stop = false;
+    bool ended = false; // the thread will push no more blocks
+    std::thread thread;
+    Block current;     // the block being handed out
+    qsizetype at = 0;  // how much of it has been
+    bool over = false; // its end or its failure has been handed out
+
+    Ahead(unzFile zip, qint64 limit) {
+        thread = std::thread([this, zip, limit] { Run(zip, limit); });
+    }
+    ~Ahead() {
+        {
+            const std::lock_guard<std::mutex> hold(lock);
+            stop = true;
+        }
+        changed.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+    void Run(unzFile zip, qint64 limit) {
+        qint64 total = 0;
+        for (;;) {
+            QByteArray bytes;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                changed.wait(hold, [this] { return stop || ready.size() < kBlocks; });
+                if (stop) break;
+                if (!spare.empty()) {
+                    bytes = std::move(spare.back());
+                    spare.pop_back();
+                }
+            }
+            if (bytes.size() < kBlock) bytes.resize(kBlock);
+            const int n = unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(kBlock));
+            if (n > 0) total += n;
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                ready.push_back({std::move(bytes), n});
+            }
+            changed.notify_all();
+            // Past the bound nothing more is inflated: the reader refuses the part there.
+            if (n <= 0 || total > limit) break;
+        }
+        const std::lock_guard<std::mutex> hold(lock);
+        ended = true;
+        changed.notify_all();
+    }
+    // The next block into `current`; false where there is none to come.
+    bool Next() {
+        std::unique_lock<std::mutex> hold(lock);
+        if (!current.bytes.isNull()) spare.push_back(std::move(current.bytes));
+        changed.wait(hold, [this] { return !ready.empty() || ended; });
+        if (ready.empty()) return false;
+        current = std::move(ready.front());
+        ready.pop_front();
+        at = 0;
+        hold.unlock();
+        changed.notify_all();
+        return true;
+    }
+};
+
+BoundedPart::BoundedPart(unzFile zip, qint64 limit) : zip_(zip), limit_(limit) {}
+
 BoundedPart::~BoundedPart() {
+    ahead_.reset();
     if (open_) unzCloseCurrentFile(zip_);
+}
+
+void BoundedPart::ReadAhead() {
+    if (open_ && !ahead_) ahead_ = std::make_unique<Ahead>(zip_, limit_);
 }
 
 bool BoundedPart::Open(const ZipEntry& entry) {
@@ -137,6 +249,7 @@ bool BoundedPart::Open(const ZipEntry& entry) {
 
 bool BoundedPart::CloseChecked() {
     QIODevice::close();
+    ahead_.reset();
     if (!open_) return true;
     open_ = false;
     return unzCloseCurrentFile(zip_) == UNZ_OK;
@@ -144,6 +257,7 @@ bool BoundedPart::CloseChecked() {
 
 qint64 BoundedPart::readData(char* data, qint64 maxSize) {
     if (overLimit_ || failed_ || !open_) return -1;
+    if (ahead_) return ReadAheadData(data, maxSize);
     const auto ask = static_cast<unsigned>(std::min<qint64>(maxSize, qint64{1} << 20));
     const int n = unzReadCurrentFile(zip_, data, ask);
     if (n < 0) {
@@ -151,6 +265,31 @@ qint64 BoundedPart::readData(char* data, qint64 maxSize) {
         return -1;
     }
     if (n == 0) return -1; // the end of the part
+    count_ += n;
+    if (count_ > limit_) {
+        overLimit_ = true;
+        return -1;
+    }
+    return n;
+}
+
+qint64 BoundedPart::ReadAheadData(char* data, qint64 maxSize) {
+    Ahead& a = *ahead_;
+    if (a.over) return -1;
+    if (a.at == a.current.size || a.current.size <= 0) {
+        if (!a.Next() || a.current.size < 0) {
+            failed_ = true;
+            a.over = true;
+            return -1;
+        }
+        if (a.current.size == 0) {
+            a.over = true;
+            return -1; // the end of the part
+        }
+    }
+    const qsizetype n = std::min<qsizetype>(maxSize, a.current.size - a.at);
+    std::memcpy(data, a.current.bytes.constData() + a.at, static_cast<std::size_t>(n));
+    a.at += n;
     count_ += n;
     if (count_ > limit_) {
         overLimit_ = true;

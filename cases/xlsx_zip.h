@@ -29,12 +29,14 @@ struct ZipEntry {
 // with an error at the bound, whatever the archive declared.
 class BoundedPart final : public QIODevice {
 public:
-    BoundedPart(unzFile zip, qint64 limit) : zip_(zip), limit_(limit) {}
+    BoundedPart(unzFile zip, qint64 limit);
     ~BoundedPart() override;
     BoundedPart(const BoundedPart&) = delete;
     BoundedPart& operator=(const BoundedPart&) = delete;
 
     bool Open(const ZipEntry& entry);
+    // From now on the part is inflated on a thread of its own, a little ahead of the reading.
+    void ReadAhead();
     qint64 Count() const { return count_; }
     bool OverLimit() const { return overLimit_; }
     bool Failed() const { return failed_; }
@@ -47,8 +49,12 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    struct Ahead;
+    qint64 ReadAheadData(char* data, qint64 maxSize);
+
     unzFile zip_;
     qint64 limit_;
+    std::unique_ptr<Ahead> ahead_;
     qint64 count_ = 0;
     bool open_ = false;
     bool overLimit_ = false;
