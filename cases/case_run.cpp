@@ -109,6 +109,24 @@ void CheckTarget(const QString& input, const QString& output) {
 
 CancelledError::CancelledError() : CaseFileError(QStringLiteral("Расчет отменен.")) {}
 
+namespace {
+
+// A priced row in the run's figures; `number` is the row's number as a spreadsheet shows it.
+void Count(Summary& summary, const RowResult& result, qint64 number) {
+    ++summary.rows;
+    if (result.duty) {
+        ++summary.priced;
+        if (result.courtOrderOverLimit) ++summary.courtOrdersOverLimit;
+        Add(summary.totalDuty, *result.duty);
+        Add(summary.totalToPay, *result.toPay);
+    } else {
+        ++summary.errors;
+        if (summary.firstErrors.size() < kErrorsNoted) summary.firstErrors.push_back({number, result.error});
+    }
+}
+
+} // namespace
+
 Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDutyParams& options,
                    const RunControl& control, const NamedColumns& named) {
     const auto look = [&control, &reader] {
@@ -154,17 +172,7 @@ Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDuty
         }
         const RowResult result = pricer.Price(row);
         writer.WriteRow(row, result);
-        ++summary.rows;
-        if (result.duty) {
-            ++summary.priced;
-            if (result.courtOrderOverLimit) ++summary.courtOrdersOverLimit;
-            Add(summary.totalDuty, *result.duty);
-            Add(summary.totalToPay, *result.toPay);
-        } else {
-            ++summary.errors;
-            if (summary.firstErrors.size() < kErrorsNoted)
-                summary.firstErrors.push_back({number, result.error});
-        }
+        Count(summary, result, number);
     }
     look();
     summary.columns = pricer.Sources();

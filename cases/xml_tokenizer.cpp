@@ -1,5 +1,7 @@
 #include "cases/xml_tokenizer.h"
 
+#include "cases/xml_chars.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -10,153 +12,8 @@ namespace cases {
 
 namespace {
 
-constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-constexpr std::uint64_t kSpaces = 0x2020202020202020ULL;
 // A text handed to the handler in one call is at most this long (its size is an int).
 constexpr qsizetype kTextPiece = qsizetype{1} << 30;
-
-// What each byte may be, looked up once per byte: tags are most of a sheet's bytes.
-enum : unsigned char { kSpace = 1, kNameStart = 2, kNameChar = 4, kValueStop = 8 };
-
-constexpr std::array<unsigned char, 256> MakeClasses() {
-    std::array<unsigned char, 256> classes{};
-    for (int c = 0; c < 256; ++c) {
-        unsigned char k = 0;
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') k |= kSpace;
-        // Names are checked as ASCII spells them; any other letter is let through as a name's
-        // letter (the bytes are good UTF-8 already). What matters to a book is that a tag is a tag.
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80)
-            k |= kNameStart | kNameChar;
-        if ((c >= '0' && c <= '9') || c == '-' || c == '.') k |= kNameChar;
-        // Where a run of an attribute's value stops: its quotes, markup, references, line ends.
-        if (c == '"' || c == '\'' || c == '<' || c == '&' || c < 0x20) k |= kValueStop;
-        classes[static_cast<std::size_t>(c)] = k;
-    }
-    return classes;
-}
-
-constexpr std::array<unsigned char, 256> kClasses = MakeClasses();
-
-bool Is(char c, unsigned char what) {
-    return (kClasses[static_cast<unsigned char>(c)] & what) != 0;
-}
-
-bool IsSpace(char c) {
-    return Is(c, kSpace);
-}
-
-bool IsNameStart(char c) {
-    return Is(c, kNameStart);
-}
-
-bool IsNameChar(char c) {
-    return Is(c, kNameChar);
-}
-
-// The length of the good UTF-8 sequence of an XML character at `p`; 0 where it is none, -1
-// where the bytes so far are good but the sequence runs past `end`.
-int SequenceAt(const unsigned char* p, const unsigned char* end) {
-    const unsigned c = p[0];
-    if (c < 0x80) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 1 : 0;
-    int n = 0;
-    unsigned low = 0x80, high = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        n = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-        n = 3;
-        if (c == 0xE0) low = 0xA0;
-        if (c == 0xED) high = 0x9F; // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-        n = 4;
-        if (c == 0xF0) low = 0x90;
-        if (c == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    for (int i = 1; i < n; ++i) {
-        if (p + i >= end) return -1;
-        const unsigned b = p[i];
-        if (b < (i == 1 ? low : 0x80u) || b > (i == 1 ? high : 0xBFu)) return 0;
-    }
-    if (c == 0xEF && p[1] == 0xBF && p[2] >= 0xBE) return 0; // U+FFFE and U+FFFF are not characters
-    return n;
-}
-
-bool IsXmlChar(char32_t c) {
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
-
-// `c` in UTF-8 into `out`, which has room for four bytes; how many it took.
-int EncodeUtf8(char32_t c, char* out) {
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (c >> 12));
-        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (c >> 18));
-    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
-}
-
-// The character a reference's name (between '&' and ';') stands for; nothing where it names no
-// character this document may hold (a book has no DTD, so only the five of XML itself exist).
-std::optional<char32_t> Referenced(std::string_view name) {
-    if (name.size() >= 2 && name[0] == '#') {
-        const bool hex = name[1] == 'x';
-        const std::string_view digits = name.substr(hex ? 2 : 1);
-        if (digits.empty()) return std::nullopt;
-        char32_t code = 0;
-        for (const char d : digits) {
-            int value = -1;
-            if (d >= '0' && d <= '9') value = d - '0';
-            if (hex && d >= 'a' && d <= 'f') value = d - 'a' + 10;
-            if (hex && d >= 'A' && d <= 'F') value = d - 'A' + 10;
-            if (value < 0) return std::nullopt;
-            code = code * (hex ? 16u : 10u) + static_cast<char32_t>(value);
-            if (code > 0x10FFFF) return std::nullopt;
-        }
-        if (!IsXmlChar(code)) return std::nullopt;
-        return code;
-    }
-    if (name == "lt") return U'<';
-    if (name == "gt") return U'>';
-    if (name == "amp") return U'&';
-    if (name == "apos") return U'\'';
-    if (name == "quot") return U'"';
-    return std::nullopt;
-}
-
-// Sheets are mostly written on one line: memchr passes over them at memory speed.
-qint64 LineBreaks(const char* from, const char* to) {
-    qint64 n = 0;
-    while (from < to) {
-        const auto* at =
-            static_cast<const char*>(std::memchr(from, '\n', static_cast<std::size_t>(to - from)));
-        if (at == nullptr) break;
-        ++n;
-        from = at + 1;
-    }
-    return n;
-}
-
-const char* Find(const char* from, const char* end, std::string_view what) {
-    const std::string_view in(from, static_cast<std::size_t>(end - from));
-    const std::size_t at = in.find(what);
-    return at == std::string_view::npos ? nullptr : from + at;
-}
 
 } // namespace
 
@@ -213,26 +70,8 @@ XmlTokenizer::Status XmlTokenizer::Resume() {
 }
 
 void XmlTokenizer::Validate() {
-    const auto* data = reinterpret_cast<const unsigned char*>(buffer_.data());
-    const auto size = static_cast<qsizetype>(buffer_.size());
-    qsizetype i = validEnd_;
-    while (!invalid_ && i < size) {
-        if (size - i >= 8) {
-            std::uint64_t w = 0;
-            std::memcpy(&w, data + i, 8);
-            // All eight bytes are ASCII from the space up: nothing to look at one by one.
-            if (((w | (w - kSpaces)) & kHighBits) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const int n = SequenceAt(data + i, data + size);
-        if (n < 0) break;
-        if (n == 0) invalid_ = true;
-        if (data[i] == '\n') ++lines_;
-        i += n;
-    }
-    validEnd_ = i;
+    validEnd_ =
+        CheckedEnd(buffer_.data(), validEnd_, static_cast<qsizetype>(buffer_.size()), invalid_, lines_);
 }
 
 XmlTokenizer::Status XmlTokenizer::Run() {
@@ -299,6 +138,16 @@ void XmlTokenizer::Emit(const char* from, const char* to) {
     if (to > from) handler_.Text(from, static_cast<int>(to - from));
 }
 
+// Before the root and after it only blanks may stand, and nobody hears of them.
+XmlTokenizer::Step XmlTokenizer::Blanks(const char* stop) {
+    const char* const data = buffer_.data();
+    for (const char* q = data + pos_; q < stop; ++q) {
+        if (!IsSpace(*q)) return Fail("текст вне корневого элемента", q - data);
+    }
+    pos_ = stop - data;
+    return Step::Done;
+}
+
 XmlTokenizer::Step XmlTokenizer::Text() {
     const char* const data = buffer_.data();
     const char* const begin = data + pos_;
@@ -306,13 +155,7 @@ XmlTokenizer::Step XmlTokenizer::Text() {
     const auto* lt = static_cast<const char*>(std::memchr(begin, '<', static_cast<std::size_t>(end - begin)));
     const bool whole = lt != nullptr || Complete();
     const char* const stop = lt != nullptr ? lt : end;
-    if (phase_ != Phase::Content) {
-        for (const char* q = begin; q < stop; ++q) {
-            if (!IsSpace(*q)) return Fail("текст вне корневого элемента", q - data);
-        }
-        pos_ = stop - data;
-        return Step::Done;
-    }
+    if (phase_ != Phase::Content) return Blanks(stop);
     offset_ = base_ + pos_;
     length_ = 0;
     const char* run = begin;
@@ -386,33 +229,26 @@ XmlTokenizer::Step XmlTokenizer::Markup() {
     return StartTag();
 }
 
-XmlTokenizer::Step XmlTokenizer::StartTag() {
-    // First the whole tag is read and checked without a byte changed, since it may be cut by the
-    // chunk's end and be read again; then its names and values are ended by NULs and decoded in
-    // place, where the handler takes them. A value never grows in decoding.
-    char* const data = buffer_.data();
+// The attributes of a start tag from just past its name to its end, checked and placed in
+// spans_, nothing changed; `p` is left past the tag, `empty` says whether it was <x/>.
+XmlTokenizer::Step XmlTokenizer::ReadAttributes(const char*& p, bool& empty) {
+    const char* const data = buffer_.data();
     const char* const end = data + validEnd_;
-    const char* p = data + pos_ + 1;
-    if (!IsNameStart(*p)) return Fail("неверное имя элемента", p - data);
-    char* const name = data + pos_ + 1;
-    while (p < end && IsNameChar(*p)) ++p;
-    const auto nameSize = static_cast<std::size_t>(p - name);
     spans_.clear();
-    bool empty = false;
     for (;;) {
         const char* const gap = p;
         while (p < end && IsSpace(*p)) ++p;
         if (p == end) return Step::NeedMore;
-        if (*p == '>') {
-            ++p;
-            break;
-        }
-        if (*p == '/') {
+        if (*p == '>' || *p == '/') {
+            if (*p == '>') {
+                ++p;
+                return Step::Done;
+            }
             if (p + 1 == end) return Step::NeedMore;
             if (p[1] != '>') return Fail("после «/» в теге нет «>»", p - data);
             p += 2;
             empty = true;
-            break;
+            return Step::Done;
         }
         if (p == gap) return Fail("нет пробела перед атрибутом", p - data);
         if (!IsNameStart(*p)) return Fail("неверное имя атрибута", p - data);
@@ -425,8 +261,6 @@ XmlTokenizer::Step XmlTokenizer::StartTag() {
         if (*p != '=') return Fail("у атрибута нет значения", p - data);
         for (++p; p < end && IsSpace(*p);) ++p;
         if (p == end) return Step::NeedMore;
-        const char quote = *p++;
-        if (quote != '"' && quote != '\'') return Fail("значение атрибута не в кавычках", p - 1 - data);
         const std::string_view attributeName(data + span.name,
                                              static_cast<std::size_t>(span.nameEnd - span.name));
         for (const AttributeSpan& other : spans_) {
@@ -434,26 +268,52 @@ XmlTokenizer::Step XmlTokenizer::StartTag() {
                 std::string_view(data + other.name, static_cast<std::size_t>(other.nameEnd - other.name)))
                 return Fail("атрибут повторён в теге", span.name);
         }
-        span.value = p - data;
-        for (;;) {
-            // The other quote mark is a value's own character.
-            while (p < end && (!Is(*p, kValueStop) || (*p != quote && (*p == '"' || *p == '\'')))) ++p;
-            if (p == end) return Step::NeedMore;
-            if (*p == quote) break;
-            if (*p == '<') return Fail("«<» в значении атрибута", p - data);
-            span.plain = false;
-            if (*p == '&') {
-                char32_t code = 0;
-                const Step step = Reference(p, end, code);
-                if (step != Step::Done) return step;
-            } else {
-                ++p; // a line end or a tab
-            }
-        }
-        span.valueEnd = p - data;
-        ++p;
+        if (const Step step = ReadValue(p, span); step != Step::Done) return step;
         spans_.push_back(span);
     }
+}
+
+// An attribute's quoted value from its opening quote on: where it ends, and whether it holds
+// anything to decode. `p` is left past the closing quote.
+XmlTokenizer::Step XmlTokenizer::ReadValue(const char*& p, AttributeSpan& span) {
+    const char* const data = buffer_.data();
+    const char* const end = data + validEnd_;
+    const char quote = *p++;
+    if (quote != '"' && quote != '\'') return Fail("значение атрибута не в кавычках", p - 1 - data);
+    span.value = p - data;
+    for (;;) {
+        // The other quote mark is a value's own character.
+        while (p < end && (!Is(*p, kValueStop) || (*p != quote && (*p == '"' || *p == '\'')))) ++p;
+        if (p == end) return Step::NeedMore;
+        if (*p == quote) break;
+        if (*p == '<') return Fail("«<» в значении атрибута", p - data);
+        span.plain = false;
+        if (*p == '&') {
+            char32_t code = 0;
+            const Step step = Reference(p, end, code);
+            if (step != Step::Done) return step;
+        } else {
+            ++p; // a line end or a tab
+        }
+    }
+    span.valueEnd = p - data;
+    ++p;
+    return Step::Done;
+}
+
+XmlTokenizer::Step XmlTokenizer::StartTag() {
+    // First the whole tag is read and checked without a byte changed, since it may be cut by the
+    // chunk's end and be read again; then its names and values are ended by NULs and decoded in
+    // place, where the handler takes them. A value never grows in decoding.
+    char* const data = buffer_.data();
+    const char* const end = data + validEnd_;
+    const char* p = data + pos_ + 1;
+    if (!IsNameStart(*p)) return Fail("неверное имя элемента", p - data);
+    char* const name = data + pos_ + 1;
+    while (p < end && IsNameChar(*p)) ++p;
+    const auto nameSize = static_cast<std::size_t>(p - name);
+    bool empty = false;
+    if (const Step step = ReadAttributes(p, empty); step != Step::Done) return step;
     if (phase_ == Phase::Epilog) return Fail("второй корневой элемент", pos_);
     phase_ = Phase::Content;
 

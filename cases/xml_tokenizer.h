@@ -51,9 +51,13 @@ private:
     void Validate();
     Step Token();
     Step Text();
+    Step Blanks(const char* stop);
     void Emit(const char* from, const char* to);
     Step Markup();
     Step StartTag();
+    struct AttributeSpan;
+    Step ReadAttributes(const char*& p, bool& empty);
+    Step ReadValue(const char*& p, AttributeSpan& span);
     void DecodeValue(char* from, char* to);
     Step EndTag();
     Step Special();
