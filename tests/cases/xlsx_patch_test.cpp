@@ -185,8 +185,9 @@ TEST(XlsxPatchRows, AboveTheHeaderStayOnceWhereTheyStood) {
     const QString priced = dir.filePath(QStringLiteral("итог.xlsx"));
     EXPECT_EQ(cases::PriceFile(book, priced, tariff::TDutyParams{}).priced, 1);
 
+    const std::vector<xlsx_parts::StoredPart> written = xlsx_parts::ReadZip(priced);
     const xlsx_parts::StoredPart* sheet =
-        xlsx_parts::Find(xlsx_parts::ReadZip(priced), QStringLiteral("xl/worksheets/sheet1.xml"));
+        xlsx_parts::Find(written, QStringLiteral("xl/worksheets/sheet1.xml"));
     ASSERT_NE(sheet, nullptr);
     const QByteArray& xml = sheet->data;
     EXPECT_EQ(xml.count(title), 1) << xml.toStdString();
@@ -277,8 +278,8 @@ TEST(XlsxPatchRows, AppPropertiesNameTheSummarySheet) {
     ASSERT_TRUE(xlsx_books::WriteZip(book, parts));
     const QString priced = dir.filePath(QStringLiteral("итог.xlsx"));
     cases::PriceFile(book, priced, tariff::TDutyParams{});
-    const xlsx_parts::StoredPart* properties =
-        xlsx_parts::Find(xlsx_parts::ReadZip(priced), QStringLiteral("docProps/app.xml"));
+    const std::vector<xlsx_parts::StoredPart> written = xlsx_parts::ReadZip(priced);
+    const xlsx_parts::StoredPart* properties = xlsx_parts::Find(written, QStringLiteral("docProps/app.xml"));
     ASSERT_NE(properties, nullptr);
     EXPECT_TRUE(properties->data.contains("<vt:lpstr>Итого (госпошлина)</vt:lpstr>"))
         << properties->data.toStdString();
