@@ -233,7 +233,9 @@ void XlsxBookPatcher::WriteHeader(const Row& header) {
 
     d.CopyUntil(d.package.sheetPart);
     const ZipEntry* sheet = d.Entry(d.package.sheetPart);
-    d.sink->Begin(sheet->name, kSheetLevel, sheet->unpacked > (quint64{3} << 30), true);
+    // A small sheet is deflated as it is written: a thread would cost more than it saves.
+    d.sink->Begin(sheet->name, kSheetLevel, sheet->unpacked > (quint64{3} << 30),
+                  sheet->unpacked >= (quint64{1} << 18));
     d.next += 1;
     d.pending = PatchedHead(d.reader.Frame(), d.place);
     d.pending += d.reader.RowsBeforeCurrent();

@@ -21,6 +21,14 @@ namespace cases {
 
 namespace {
 
+// A part is inflated on a thread of its own from this size on, a block of the read-ahead: a
+// smaller part is inflated in one read, and a thread would only cost its start.
+constexpr quint64 kReadAheadFrom = quint64{1} << 18;
+
+} // namespace
+
+namespace {
+
 const QString& EncryptedMessage() {
     static const QString message = QStringLiteral(
         "Книга защищена паролем (зашифрована), и прочитать её нельзя. Откройте её в своей программе, "
@@ -291,7 +299,7 @@ void XlsxReader::Impl::ReadStrings(const QString& part) {
                      Mib(limits.sharedStringsBytes)));
     auto stream = OpenPart(part, std::min(budget, limits.sharedStringsBytes));
     if (!stream) return;
-    stream->ReadAhead();
+    if (found != entries.constEnd() && found->unpacked >= kReadAheadFrom) stream->ReadAhead();
     ReadSharedStrings(*stream, part, limits, package.device->size(), strings, stringEnds);
     ClosePart(*stream, part);
 }
@@ -352,7 +360,7 @@ void XlsxReader::Impl::OpenSheet(const QString& name) {
     if (entry == entries.constEnd()) Damaged(QStringLiteral("нет части листа %1").arg(PartTitle(name)));
     sheetSize = static_cast<qint64>(std::min<quint64>(entry->unpacked, quint64{1} << 60));
     sheetPart = OpenPart(name);
-    sheetPart->ReadAhead();
+    if (entry->unpacked >= kReadAheadFrom) sheetPart->ReadAhead();
     SheetBook book{&strings, &stringEnds, &dateStyles, system1904, limits, package.device->size()};
     sheetReader = std::make_unique<SheetReader>(*sheetPart, name, book);
 }

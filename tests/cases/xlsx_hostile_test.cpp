@@ -200,6 +200,23 @@ INSTANTIATE_TEST_SUITE_P(
                         ASSERT_TRUE(f.resize(f.size() / 2));
                     },
                     "повреждена"},
+        HostileCase{"a large sheet damaged in the middle, inflated ahead on a thread of its own",
+                    [](const QString& p) {
+                        // A header the pricing takes, so that the run reads on to the damage.
+                        QByteArray rows =
+                            "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Цена иска</t></is></c></row>";
+                        for (int i = 2; i <= 40000; ++i)
+                            rows += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" +
+                                    QByteArray::number(i) + "\"><v>" +
+                                    QByteArray::number(i * 7919 % 1000003) + "</v></c></row>";
+                        WriteBook(p, xlsx_books::OneSheet(rows));
+                        QFile f(p);
+                        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                        ASSERT_GT(f.size(), 100000);
+                        ASSERT_TRUE(f.seek(f.size() / 2));
+                        ASSERT_EQ(f.write(QByteArray(64, '\x5A')), 64);
+                    },
+                    "повреждена"},
         HostileCase{"rows out of order", Rows("<row r=\"5\"/><row r=\"3\"/>"), "не по порядку"},
         HostileCase{"a row past the last row of a sheet", Rows("<row r=\"1048577\"/>"), "строк"},
         HostileCase{
