@@ -10,6 +10,7 @@
 #include "cases/xlsx_cell_values.h"
 #include "cases/xlsx_part_errors.h"
 #include "cases/xlsx_zip.h"
+#include "cases/xml_chars.h"
 #include "cases/xml_scan.h"
 
 namespace cases {
@@ -20,14 +21,11 @@ constexpr qint64 kChunk = qint64{1} << 18;
 
 enum class Collect { None, Value, InlineText };
 
-bool IsXmlSpace(char c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
-}
-
-// A cell's style index as atoi reads it (blanks, a sign, digits), without the locale atoi
-// consults for each of a sheet's million cells; past int's range it names no style we hold.
+// A cell's style index as atoi reads it (blanks, a sign, digits), without the general number
+// reading under atoi, for each of a sheet's million cells; past int's range it names no style we
+// hold.
 int StyleIndex(const char* s) {
-    while (IsXmlSpace(*s)) ++s;
+    while (IsSpace(*s)) ++s;
     const bool negative = *s == '-';
     if (*s == '-' || *s == '+') ++s;
     long long n = 0;
@@ -289,8 +287,8 @@ Cell SheetReader::State::SharedStringCell() {
     // The index as the number it is, blanks about it allowed, without a string made of it first:
     // half the cells of a sheet are shared strings.
     std::string_view digits(value);
-    while (!digits.empty() && IsXmlSpace(digits.front())) digits.remove_prefix(1);
-    while (!digits.empty() && IsXmlSpace(digits.back())) digits.remove_suffix(1);
+    while (!digits.empty() && IsSpace(digits.front())) digits.remove_prefix(1);
+    while (!digits.empty() && IsSpace(digits.back())) digits.remove_suffix(1);
     if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
     std::size_t index = 0;
     const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), index);

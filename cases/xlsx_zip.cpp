@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <climits>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "cases/block_queue.h"
 #include "cases/table.h"
 
 namespace cases {
@@ -86,64 +85,31 @@ constexpr quint64 kZip64From = 0xFFFFFFFFULL;
 
 } // namespace
 
-// The deflating of a streamed part, on a thread of its own: the caller hands over blocks of the
-// part, at most a few ahead, and the thread deflates and writes them in order. A block that
-// cannot be written stops the thread; the caller learns it at its next block or at the end.
+// The deflating of a streamed part, on a thread of its own: the caller gives blocks of the part,
+// at most a few ahead, and the thread deflates and writes them in order. A block that cannot be
+// written stops the thread and closes the queue; the caller learns it at its next block or at
+// the end.
 struct ZipSink::Deflater {
-    static constexpr std::size_t kAhead = 4;
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<QByteArray> blocks;
-    bool finished = false; // no more blocks will come
-    bool failed = false;
+    BlockQueue<QByteArray> blocks{4};
+    bool failed = false; // read once the thread has ended
     std::thread thread;
 
     explicit Deflater(ZipSink& sink) {
-        thread = std::thread([this, &sink] { Run(sink); });
-    }
-    void Run(ZipSink& sink) {
-        for (;;) {
-            QByteArray block;
-            {
-                std::unique_lock<std::mutex> hold(lock);
-                changed.wait(hold, [this] { return !blocks.empty() || finished; });
-                if (blocks.empty()) return;
-                block = std::move(blocks.front());
-                blocks.pop_front();
+        thread = std::thread([this, &sink] {
+            while (std::optional<QByteArray> block = blocks.Take()) {
+                try {
+                    sink.Deflate(*block);
+                } catch (const CaseFileError&) {
+                    failed = true;
+                    blocks.Close();
+                    return;
+                }
             }
-            changed.notify_all();
-            bool ok = true;
-            try {
-                sink.Deflate(block);
-            } catch (const CaseFileError&) {
-                ok = false;
-            }
-            if (!ok) {
-                const std::lock_guard<std::mutex> hold(lock);
-                failed = true;
-                blocks.clear();
-                changed.notify_all();
-                return;
-            }
-        }
-    }
-    // False where the thread has failed.
-    bool Push(QByteArray&& block) {
-        std::unique_lock<std::mutex> hold(lock);
-        changed.wait(hold, [this] { return blocks.size() < kAhead || failed; });
-        if (failed) return false;
-        blocks.push_back(std::move(block));
-        hold.unlock();
-        changed.notify_all();
-        return true;
+        });
     }
     // Waits for the thread to write what it was given; false where it failed.
     bool Finish() {
-        {
-            const std::lock_guard<std::mutex> hold(lock);
-            finished = true;
-        }
-        changed.notify_all();
+        blocks.Close();
         if (thread.joinable()) thread.join();
         return !failed;
     }
@@ -157,73 +123,40 @@ zlib_filefunc64_def DeviceFileFunctions() {
 // what it has: inflating a sheet and checking its sum are a fifth of reading it. Until the part
 // is closed, only this thread reads from the archive's handle.
 struct BoundedPart::Ahead {
-    static constexpr std::size_t kBlocks = 4;
     static constexpr int kBlock = 1 << 18;
     struct Block {
         QByteArray bytes;
         int size = 0; // 0 at the part's end, below 0 where minizip failed
     };
-    std::mutex lock;
-    std::condition_variable changed;
-    std::deque<Block> ready;
-    std::vector<QByteArray> spare; // blocks handed out, to be filled again
-    bool stop = false;
-    bool ended = false; // the thread will push no more blocks
+    BlockQueue<Block> ready{4};
     std::thread thread;
-    Block current;     // the block being handed out
+    Block current;     // the block being taken
     qsizetype at = 0;  // how much of it has been
-    bool over = false; // its end or its failure has been handed out
+    bool over = false; // its end or its failure has been taken
 
     Ahead(unzFile zip, qint64 limit) {
         thread = std::thread([this, zip, limit] { Run(zip, limit); });
     }
     ~Ahead() {
-        {
-            const std::lock_guard<std::mutex> hold(lock);
-            stop = true;
-        }
-        changed.notify_all();
+        ready.Close();
         if (thread.joinable()) thread.join();
     }
     void Run(unzFile zip, qint64 limit) {
-        qint64 total = 0;
-        for (;;) {
-            QByteArray bytes;
-            {
-                std::unique_lock<std::mutex> hold(lock);
-                changed.wait(hold, [this] { return stop || ready.size() < kBlocks; });
-                if (stop) break;
-                if (!spare.empty()) {
-                    bytes = std::move(spare.back());
-                    spare.pop_back();
-                }
-            }
-            if (bytes.size() < kBlock) bytes.resize(kBlock);
+        for (qint64 total = 0;;) {
+            QByteArray bytes(kBlock, Qt::Uninitialized);
             const int n = unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(kBlock));
             if (n > 0) total += n;
-            {
-                const std::lock_guard<std::mutex> hold(lock);
-                ready.push_back({std::move(bytes), n});
-            }
-            changed.notify_all();
             // Past the bound nothing more is inflated: the reader refuses the part there.
-            if (n <= 0 || total > limit) break;
+            if (!ready.Give({std::move(bytes), n}) || n <= 0 || total > limit) break;
         }
-        const std::lock_guard<std::mutex> hold(lock);
-        ended = true;
-        changed.notify_all();
+        ready.Close();
     }
     // The next block into `current`; false where there is none to come.
     bool Next() {
-        std::unique_lock<std::mutex> hold(lock);
-        if (!current.bytes.isNull()) spare.push_back(std::move(current.bytes));
-        changed.wait(hold, [this] { return !ready.empty() || ended; });
-        if (ready.empty()) return false;
-        current = std::move(ready.front());
-        ready.pop_front();
+        std::optional<Block> next = ready.Take();
+        if (!next) return false;
+        current = std::move(*next);
         at = 0;
-        hold.unlock();
-        changed.notify_all();
         return true;
     }
 };
@@ -350,7 +283,7 @@ void ZipSink::Write(QByteArray&& data) {
         Deflate(data);
         return;
     }
-    if (!deflater_->Push(std::move(data))) {
+    if (!deflater_->blocks.Give(std::move(data))) {
         StopDeflater();
         NotWritten(current_);
     }

@@ -3,8 +3,6 @@
 #include "cases/xml_chars.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -111,7 +109,6 @@ XmlTokenizer::Status XmlTokenizer::Run() {
 XmlTokenizer::Step XmlTokenizer::Fail(const char* why, qsizetype at) {
     if (error_ == nullptr) {
         error_ = why;
-        errorAt_ = base_ + at;
         const qsizetype upTo = std::min(at, static_cast<qsizetype>(buffer_.size()));
         // Lines are counted as the bytes are checked, before a tag's bytes are rewritten in place;
         // the bytes from the failure on are still as the part has them.

@@ -81,7 +81,6 @@ private:
     qint64 offset_ = 0;
     int length_ = 0;
     const char* error_ = nullptr;
-    qint64 errorAt_ = 0;
     qint64 errorLine_ = 0;
 
     std::string open_;                  // the names of the open elements, one after another
