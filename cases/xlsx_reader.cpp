@@ -25,10 +25,6 @@ namespace {
 // smaller part is inflated in one read, and a thread would only cost its start.
 constexpr quint64 kReadAheadFrom = quint64{1} << 18;
 
-} // namespace
-
-namespace {
-
 const QString& EncryptedMessage() {
     static const QString message = QStringLiteral(
         "Книга защищена паролем (зашифрована), и прочитать её нельзя. Откройте её в своей программе, "
