@@ -10,14 +10,18 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <iterator>
 #include <optional>
 #include <string>
 
+#include "batch/standard_streams.h"
+#include "batch/stream_run.h"
 #include "cases/case_pricer.h"
 #include "cases/case_run.h"
 #include "cases/run_summary.h"
+#include "cases/start_options.h"
 #include "cases/table.h"
 #include "cases/table_files.h"
 #include "tariff/duty_params.h"
@@ -36,11 +40,17 @@ constexpr int kNotWritten = 2;
 
 const char kHelp[] = R"(Использование:
   stavron-batch ВХОД.csv|ВХОД.xlsx [-o ВЫХОД.csv|ВЫХОД.xlsx] [параметры]
+  stavron-batch - [-o ВЫХОД] [--format csv|xlsx] [параметры] < ВХОД > ВЫХОД
 
 Рассчитывает госпошлину для каждой строки таблицы дел и записывает ту же таблицу
 с четырьмя столбцами: «Госпошлина» (точно, до копеек), «К уплате, руб.»
 (в полных рублях, п. 6 ст. 52 НК РФ), «Основание» и «Ошибка». Если эти столбцы
 в таблице уже есть (таблица рассчитана раньше), они заполняются заново.
+
+«-» вместо входного файла: таблица читается из стандартного ввода (CSV или
+книга .xlsx — вид определяется по содержимому), а результат без -o пишется
+в стандартный вывод. Когда результат идет в стандартный вывод (так же -o -),
+там только таблица, а отчет о расчете — в потоке ошибок.
 
 Заголовок — первая из первых 20 строк, где есть столбец цены иска; строки над
 ним переносятся как есть. Столбцы находятся по заголовку; регистр, пробелы,
@@ -56,17 +66,24 @@ const char kHelp[] = R"(Использование:
       «Дата обращения в суд».
 Остальные столбцы переносятся без изменений. Параметры ниже задают значения
 для столбцов, которых в таблице нет, и для пустых ячеек суда, инстанции,
-плательщика и даты. После расчета программа пишет, откуда взят каждый параметр.
+плательщика и даты. Не заданные параметры берутся такими, с какими открывается
+окно программы: суд общей юрисдикции, первая инстанция, физическое лицо, без
+судебного приказа и защиты прав потребителей, размеры с 09.09.2024. После
+расчета программа пишет, откуда взят каждый параметр и какие взяты по умолчанию.
 
 Параметры:
-  -o, --output ФАЙЛ       куда записать результат; по умолчанию
-                          «ВХОД (госпошлина).csv» рядом с входным файлом, а если
-                          такой файл уже есть — «ВХОД (госпошлина 2).csv» и т. д.
+  -o ФАЙЛ, --output=ФАЙЛ  куда записать результат («-» — в стандартный вывод);
+                          по умолчанию «ВХОД (госпошлина).csv» рядом с входным
+                          файлом, а если такой файл уже есть — «ВХОД (госпошлина
+                          2).csv» и т. д.; для «-» — стандартный вывод.
                           Вид файла — по расширению: .csv или .xlsx (книга
                           Excel: числа остаются числами, лист «Итого» с
                           итогами); по умолчанию тот же, что у входного.
                           Входной файл не перезаписывается никогда; файл,
                           открытый в Excel или LibreOffice, тоже
+  --format csv|xlsx       вид результата, которому имя не задано: в стандартном
+                          выводе и в файле по умолчанию; по умолчанию тот же,
+                          что у входной таблицы
   --sheet ИМЯ             лист книги .xlsx (регистр не важен); по умолчанию первый
   --column ПАРАМЕТР=ЗАГОЛОВОК
                           взять параметр из столбца с таким заголовком, например
@@ -75,22 +92,25 @@ const char kHelp[] = R"(Использование:
                           (или claim, court, instance, payer, order, consumer,
                           date); можно указать несколько раз
   --court СУД             общей юрисдикции (по умолчанию; также general, СОЮ,
-                          мировой, районный) или арбитражный (arbitration, АС)
+                          мировой, районный) или арбитражный (arbitration, АС,
+                          Суд по интеллектуальным правам, СИП)
   --instance ИНСТАНЦИЯ    первая (по умолчанию; first, 1), апелляционная
                           (appeal, 2), кассационная (cassation, 3) или ВС
                           (supreme) — те же слова и цифры, что в столбце
                           «Инстанция»
-  --payer ПЛАТЕЛЬЩИК      юридическое лицо (по умолчанию; legal, ЮЛ) или
-                          физическое лицо (individual, ФЛ, ИП)
+  --payer ПЛАТЕЛЬЩИК      физическое лицо (по умолчанию; individual, ФЛ, ИП)
+                          или юридическое лицо (legal, ЮЛ)
   --court-order           судебный приказ (заявление о его вынесении,
                           в арбитражном суде — о выдаче); при цене свыше
                           500 000 руб. приказ невозможен и строка
-                          рассчитывается как иск
-  --consumer              иск о защите прав потребителей
+                          рассчитывается как иск; по умолчанию — нет
+  --consumer              иск о защите прав потребителей; по умолчанию — нет
   --regime current|previous
                           размеры с 09.09.2024 (по умолчанию) или прежние;
                           столбец «Дата подачи» выбирает их для каждой строки
   -h, --help              эта справка
+
+Ход расчета долгого файла выводится в поток ошибок, если он выводится на экран.
 
 Код завершения: 0 — рассчитаны все строки; 1 — в части строк ошибки (файл
 записан, причины в столбце «Ошибка»); 2 — файл не прочитан или команда
@@ -128,8 +148,17 @@ struct Command {
     QString input;
     QString output;
     cases::ReadOptions read;
-    tariff::TDutyParams options;
+    // Where the command line leaves an option, the window's start-up value stands.
+    tariff::TDutyParams options = cases::StartOptions();
+    // The options the command line gave, by the parameter they stand for.
+    std::array<bool, cases::kColumnCount> given{};
+    // --format: a book (or a CSV) where the output is not named.
+    std::optional<bool> book;
 };
+
+void Give(Command& command, cases::Column column) {
+    command.given[static_cast<std::size_t>(column)] = true;
+}
 
 // An option that takes a word: its names, what follows it in the help, the reason where no word
 // follows, and how the word goes into the command (the reason where it is wrong, or nothing).
@@ -180,6 +209,7 @@ const WordOption kWordOptions[] = {
                                    "(arbitration)")
                  .arg(v);
          command.options.Court = *court;
+         Give(command, cases::Column::Court);
          return std::nullopt;
      }},
     {{QStringLiteral("instance")},
@@ -192,6 +222,7 @@ const WordOption kWordOptions[] = {
                         "или ВС (first, appeal, cassation, supreme)")
                  .arg(v);
          command.options.Instance = *instance;
+         Give(command, cases::Column::Instance);
          return std::nullopt;
      }},
     {{QStringLiteral("payer")},
@@ -203,6 +234,7 @@ const WordOption kWordOptions[] = {
                                    "(individual)")
                  .arg(v);
          command.options.Payer = *payer;
+         Give(command, cases::Column::Payer);
          return std::nullopt;
      }},
     {{QStringLiteral("regime")},
@@ -214,6 +246,18 @@ const WordOption kWordOptions[] = {
              command.options.CalcType = tariff::Regime::Previous;
          else
              return QStringLiteral("--regime: «%1» — нужно current или previous").arg(v);
+         Give(command, cases::Column::FilingDate);
+         return std::nullopt;
+     }},
+    {{QStringLiteral("format")},
+     "после --format нужно csv или xlsx",
+     [](Command& command, const QString& v) -> std::optional<QString> {
+         if (v.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
+             command.book = false;
+         else if (v.compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+             command.book = true;
+         else
+             return QStringLiteral("--format: «%1» — нужно csv или xlsx").arg(v);
          return std::nullopt;
      }},
 };
@@ -249,10 +293,12 @@ std::optional<QString> ApplyOptions(const QCommandLineParser& parser, Command& c
     for (const QString& name : parser.optionNames()) {
         if (name == u"court-order") {
             command.options.CourtOrder = 1;
+            Give(command, cases::Column::CourtOrder);
             continue;
         }
         if (name == u"consumer") {
             command.options.ConsumerProtection = 1;
+            Give(command, cases::Column::Consumer);
             continue;
         }
         const WordOption* option =
@@ -266,6 +312,31 @@ std::optional<QString> ApplyOptions(const QCommandLineParser& parser, Command& c
         ++taken[at];
         if (std::optional<QString> reason = option->apply(command, word)) return reason;
     }
+    return std::nullopt;
+}
+
+// The output the command names, or the one it takes where it names none: standard output for a
+// table from standard input, a file beside the input otherwise (of the kind --format asks for).
+// The reason where the kind asked for is not the named file's.
+std::optional<QString> PlaceOutput(Command& command) {
+    if (command.output.isEmpty()) {
+        if (command.input == batch::kStandardStream) {
+            command.output = batch::kStandardStream;
+            return std::nullopt;
+        }
+        QString input = command.input;
+        if (command.book && *command.book != cases::IsBookFile(input)) {
+            const QFileInfo info(input);
+            input = info.dir().filePath(info.completeBaseName() +
+                                        (*command.book ? QStringLiteral(".xlsx") : QStringLiteral(".csv")));
+        }
+        command.output = cases::DefaultOutputPath(input);
+        return std::nullopt;
+    }
+    if (command.output == batch::kStandardStream || !command.book) return std::nullopt;
+    if (*command.book != cases::IsBookFile(command.output))
+        return QStringLiteral("--format %1, а вид файла «%2» задает его расширение")
+            .arg(*command.book ? QStringLiteral("xlsx") : QStringLiteral("csv"), command.output);
     return std::nullopt;
 }
 
@@ -315,7 +386,7 @@ std::optional<Command> Parse(const QStringList& args, bool& help) {
     }
     if (positional.isEmpty()) return fail(QStringLiteral("не указан входной файл"));
     command.input = positional.front();
-    if (command.output.isEmpty()) command.output = cases::DefaultOutputPath(command.input);
+    if (const std::optional<QString> reason = PlaceOutput(command)) return fail(*reason);
     return command;
 }
 
@@ -330,14 +401,20 @@ int main(int argc, char* argv[]) {
         return kAllPriced;
     }
     if (!command) return kNotWritten;
+    const bool fromStream = command->input == batch::kStandardStream;
+    const bool toStream = command->output == batch::kStandardStream;
+    if (fromStream || toStream) batch::UseBinaryStandardStreams();
 
-    // Progress only for a file that takes more than a second: a short run says nothing but its result.
+    // Progress only for a person watching a terminal, and only for a file that takes more than a
+    // second: a short run says nothing but its result, and a log or a script gets no progress at
+    // all. A pipe's length is not known, so neither is how far its reading has come.
+    const bool watched = batch::IsTerminal(stderr) && !fromStream;
     QElapsedTimer clock;
     clock.start();
     int shown = -1;
     cases::RunControl control;
-    control.progress = [&clock, &shown](int permille) {
-        if (clock.elapsed() < 1000) return;
+    control.progress = [&clock, &shown, watched](int permille) {
+        if (!watched || clock.elapsed() < 1000) return;
         const int percent = permille / 10;
         if (percent == shown) return;
         shown = percent;
@@ -346,7 +423,11 @@ int main(int argc, char* argv[]) {
 
     cases::Summary summary;
     try {
-        summary = cases::PriceFile(command->input, command->output, command->options, command->read, control);
+        summary = fromStream || toStream
+                      ? batch::PriceWithStreams(command->input, command->output, command->book,
+                                                command->options, command->read, control)
+                      : cases::PriceFile(command->input, command->output, command->options, command->read,
+                                         control);
     } catch (const cases::CaseFileError& error) {
         if (shown >= 0) Print(stderr, QStringLiteral("\n"));
         Print(stderr, QStringLiteral("stavron-batch: %1\nНичего не записано.\n").arg(error.Message()));
@@ -354,7 +435,15 @@ int main(int argc, char* argv[]) {
     }
     if (shown >= 0) Print(stderr, QStringLiteral("\n"));
 
-    Print(stdout, cases::ReportText(summary, false) +
-                      QStringLiteral("\n\nЗаписано: %1\n").arg(QDir::toNativeSeparators(command->output)));
+    // The report names the options the command line left to their defaults.
+    for (std::size_t c = 0; c < summary.columns.size() && c < command->given.size(); ++c)
+        summary.columns[c].byDefault = !command->given[c];
+    // Standard output carries the table alone: the report then goes beside it, to standard error.
+    if (toStream) {
+        Print(stderr, cases::ReportText(summary, false) + QStringLiteral("\n"));
+    } else {
+        Print(stdout, cases::ReportText(summary, false) +
+                          QStringLiteral("\n\nЗаписано: %1\n").arg(QDir::toNativeSeparators(command->output)));
+    }
     return summary.errors == 0 ? kAllPriced : kRowErrors;
 }

@@ -94,8 +94,8 @@ bool LockedBySpreadsheet(const QString& path) {
 } // namespace
 
 void CheckTarget(const QString& input, const QString& output) {
-    if (SameFile(input, output) ||
-        QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath())
+    if (!input.isEmpty() && (SameFile(input, output) ||
+                             QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath()))
         throw CaseFileError(
             QStringLiteral("Результат нельзя записать в сам входной файл «%1»: выберите другое имя.")
                 .arg(QDir::toNativeSeparators(input)));
@@ -195,6 +195,23 @@ Summary PriceFile(const QString& input, const QString& output, const tariff::TDu
         summary = PriceTable(*reader, *writer, options, control, readOptions.columns);
         writer.reset();
         reader.reset();
+        Rename(partPath, output);
+    } catch (...) {
+        QFile::remove(partPath);
+        throw;
+    }
+    return summary;
+}
+
+Summary PriceInto(TableReader& reader, const QString& output, const tariff::TDutyParams& options,
+                  const NamedColumns& named, const RunControl& control) {
+    CheckTarget(QString(), output);
+    const QString partPath = CreatePart(output);
+    Summary summary;
+    try {
+        std::unique_ptr<TableWriter> writer = CreateTable(partPath, output, reader);
+        summary = PriceTable(reader, *writer, options, control, named);
+        writer.reset();
         Rename(partPath, output);
     } catch (...) {
         QFile::remove(partPath);

@@ -42,13 +42,18 @@ Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDuty
 Summary PriceFile(const QString& input, const QString& output, const tariff::TDutyParams& options,
                   const ReadOptions& readOptions = {}, const RunControl& control = {});
 
+// Prices the table `reader` reads into the file `output`, of the kind its name says, as PriceFile
+// does; for a table that comes from no file of its own (standard input).
+Summary PriceInto(TableReader& reader, const QString& output, const tariff::TDutyParams& options,
+                  const NamedColumns& named = {}, const RunControl& control = {});
+
 // Puts a finished table, written elsewhere first, under the name the user chose: copied into a
 // temporary file beside the target and renamed over it, so the target is either what it was or
 // the whole table. Refuses to put it over `input`. Throws CaseFileError.
 void PlaceTable(const QString& from, const QString& to, const QString& input);
 
 // Throws CaseFileError where `output` cannot take a table priced from `input`: it is the input,
-// a folder, or a file a spreadsheet holds open.
+// a folder, or a file a spreadsheet holds open. An empty `input` is a table from no file.
 void CheckTarget(const QString& input, const QString& output);
 
 } // namespace cases

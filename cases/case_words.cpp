@@ -82,6 +82,9 @@ constexpr Spelling<tariff::Court> kCourts[] = {
     {u"арбитражныйсуд", tariff::Court::Arbitration},
     {u"ас", tariff::Court::Arbitration},
     {u"arbitration", tariff::Court::Arbitration},
+    // The Court for Intellectual Property Rights is a specialised arbitration court, though its
+    // name lacks the word.
+    {u"сип", tariff::Court::Arbitration},
 };
 
 // Courts named in full ("Арбитражный суд города Москвы", "Пресненский районный суд г. Москвы",
@@ -147,7 +150,10 @@ std::optional<tariff::Court> CourtOf(const FoldedValue& folded, QStringView text
     if (const std::optional<tariff::Court> court = folded.Lookup(kCourts); court) return court;
     if (!folded.Fits()) return std::nullopt;
     const std::u16string_view v = folded.View();
-    if (v.find(u"арбитраж") != std::u16string_view::npos) return tariff::Court::Arbitration;
+    // The Court for Intellectual Property Rights, in full ("Суд по интеллектуальным правам (кассация)").
+    if (v.find(u"арбитраж") != std::u16string_view::npos ||
+        v.find(u"судпоинтеллектуальнымправам") != std::u16string_view::npos)
+        return tariff::Court::Arbitration;
     // "АС г. Москвы", "АС МО": the abbreviation as a word of its own.
     text = text.trimmed();
     if (text.size() > 3 && (text[0] == u'А' || text[0] == u'а') && (text[1] == u'С' || text[1] == u'с') &&
@@ -214,7 +220,8 @@ QDate CommonFormDate(QStringView text) {
 
 // The date's own text: a time after it goes, since it does not change the day, and so does "г.",
 // "г" or "года", with or without a blank before it. Nothing where what follows is no time.
-std::optional<QStringView> DatePart(QStringView text) {
+// `time`, where given, gets the time's text (empty where there is none).
+std::optional<QStringView> DatePart(QStringView text, QStringView* time = nullptr) {
     qsizetype cut = text.size();
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (IsBlank(text[i]) || text[i] == u'T') {
@@ -240,7 +247,42 @@ std::optional<QStringView> DatePart(QStringView text) {
             if (!(c.isDigit() || c == u':' || c == u'.' || c == u',')) return std::nullopt;
         if (!rest.contains(u':')) return std::nullopt;
     }
+    if (time != nullptr) *time = rest;
     return text;
+}
+
+// hh:mm, hh:mm:ss or hh:mm:ss with a fraction of a second (after a point or a comma); an invalid
+// time for anything else.
+QTime TimeOfDay(QStringView text) {
+    int fields[3] = {0, 0, 0};
+    int digits[3] = {0, 0, 0};
+    int field = 0;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u':' && field < 2) {
+            ++field;
+        } else if (c.unicode() >= u'0' && c.unicode() <= u'9' && digits[field] < 2) {
+            fields[field] = fields[field] * 10 + (c.unicode() - u'0');
+            ++digits[field];
+        } else {
+            break;
+        }
+    }
+    if (field < 1 || digits[0] < 1 || digits[1] != 2 || (field == 2 && digits[2] != 2)) return {};
+    int ms = 0;
+    if (i < text.size()) {
+        // A fraction only after the seconds, to the millisecond.
+        if (field != 2 || (text[i] != u'.' && text[i] != u',') || i + 1 == text.size()) return {};
+        int scale = 100;
+        for (++i; i < text.size(); ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9') return {};
+            ms += (c - u'0') * scale;
+            scale /= 10;
+        }
+    }
+    return QTime(fields[0], fields[1], fields[2], ms);
 }
 
 // Д.М.ГГГГ, ДД.ММ.ГГ or ГГГГ-ММ-ДД, nothing else around it.
@@ -272,11 +314,15 @@ QDate PartsDate(QStringView text) {
 
 } // namespace
 
-QDate ReadDate(QStringView text) {
+QDate ReadDate(QStringView text, QTime* time) {
     text = text.trimmed();
+    if (time != nullptr) *time = QTime();
     if (const QDate date = CommonFormDate(text); date.isValid()) return date;
-    const std::optional<QStringView> date = DatePart(text);
-    return date ? PartsDate(*date) : QDate();
+    QStringView timeText;
+    const std::optional<QStringView> date = DatePart(text, &timeText);
+    if (!date) return {};
+    if (time != nullptr && !timeText.isEmpty()) *time = TimeOfDay(timeText);
+    return PartsDate(*date);
 }
 
 QString CourtText(tariff::Court court) {

@@ -5,6 +5,7 @@
 // is its own business.
 
 #include <QDate>
+#include <QTime>
 #include <QString>
 #include <QStringView>
 
@@ -96,8 +97,10 @@ std::optional<bool> ReadFlag(QStringView text);
 
 // The date a text gives: ДД.ММ.ГГГГ, ДД.ММ.ГГ (of this century), Д.М.ГГГГ, ГГГГ-ММ-ДД, perhaps
 // followed by "г." or "года" and by a time ("15.03.2025 10:30", "2025-03-15T10:30:00"); an
-// invalid date where the text is no such date.
-QDate ReadDate(QStringView text);
+// invalid date where the text is no such date. `time`, where given, gets the time of day the text
+// gives, to the millisecond: invalid where it gives none, or a time that is no time of day
+// ("25:70").
+QDate ReadDate(QStringView text, QTime* time = nullptr);
 
 // The options as the run's report words them.
 QString CourtText(tariff::Court court);

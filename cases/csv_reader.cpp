@@ -50,8 +50,15 @@ CsvReader::CsvReader(const QByteArray& bytes, const QString& name) : path_(name)
     Start();
 }
 
+CsvReader::CsvReader(std::unique_ptr<QIODevice> stream, const QByteArray& head, const QString& name)
+    : path_(name), device_(std::move(stream)), isStream_(true), buffer_(head) {
+    read_ = head.size();
+    Start();
+}
+
 void CsvReader::Start() {
-    size_ = device_->size();
+    // A pipe's length is unknown until it ends; a redirected file's is known.
+    size_ = isStream_ && device_->isSequential() ? 0 : device_->size();
     Fill(kChunk);
     if (buffer_.isEmpty()) throw CaseFileError(QStringLiteral("Файл «%1» пуст.").arg(path_));
     if (buffer_.contains('\0'))
@@ -80,7 +87,7 @@ bool CsvReader::Fill(qsizetype atLeast) {
     // Bytes in memory cannot grow while they are read: room for what they still hold is enough, and
     // a small table does not take a whole chunk. A file may grow, so it is read a chunk at a time
     // whatever its size said.
-    if (!isFile_) chunk = static_cast<qsizetype>(qMin<qint64>(chunk, size_ - read_));
+    if (!isFile_ && !isStream_) chunk = static_cast<qsizetype>(qMin<qint64>(chunk, size_ - read_));
     const qsizetype old = buffer_.size();
     buffer_.resize(old + chunk);
     const qint64 n = device_->read(buffer_.data() + old, chunk);

@@ -31,6 +31,9 @@ public:
     explicit CsvReader(const QString& path);
     // The same over bytes in memory, `name` standing for the file in the messages.
     CsvReader(const QByteArray& bytes, const QString& name);
+    // The same over a stream read once to its end (standard input), whose first bytes `head` were
+    // read from it already. Its length is known only where it is a file (a redirection).
+    CsvReader(std::unique_ptr<QIODevice> stream, const QByteArray& head, const QString& name);
 
     // The row's cells are filled in place, and a cell whose bytes are those it held keeps its
     // text: a row handed back is to be as the last call left it (or new, or cleared).
@@ -59,6 +62,7 @@ private:
     QString path_;
     std::unique_ptr<QIODevice> device_;
     bool isFile_ = false;
+    bool isStream_ = false;
     qint64 size_ = 0;
     qint64 read_ = 0; // bytes read from the file so far
     bool atEnd_ = false;

@@ -60,13 +60,14 @@ QStringList ColumnReportLines(const Summary& summary) {
     QStringList out;
     for (const ColumnSource& s : summary.columns) {
         QString line = s.parameter + QStringLiteral(" — ");
+        const QString option = s.byDefault ? s.option + QStringLiteral(" (по умолчанию)") : s.option;
         if (!s.title.isEmpty()) {
             line += QStringLiteral("столбец «%1»").arg(s.title);
             if (s.named) line += QStringLiteral(" (указан)");
             if (s.emptyTaken > 0 && !s.option.isEmpty())
-                line += QStringLiteral("; пусто %1 — взято: %2").arg(InRows(s.emptyTaken), s.option);
+                line += QStringLiteral("; пусто %1 — взято: %2").arg(InRows(s.emptyTaken), option);
         } else {
-            line += QStringLiteral("нет столбца, взято: %1").arg(s.option);
+            line += QStringLiteral("нет столбца, взято: %1").arg(option);
             if (!s.lookalikes.isEmpty()) {
                 QStringList quoted;
                 for (const QString& title : s.lookalikes) quoted << QStringLiteral("«%1»").arg(title);

@@ -100,6 +100,7 @@ struct ColumnSource {
     bool named = false; // a column the user named, not one found by its title
     QString option; // the run's option in words ("общей юрисдикции"); empty where none stands in
     qint64 emptyTaken = 0;  // rows whose empty cell took the option
+    bool byDefault = false; // the option is the program's default, not one its user gave
     QStringList lookalikes; // titles that seem to mean this parameter but were not recognised
 };
 

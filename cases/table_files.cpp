@@ -102,6 +102,16 @@ QString SuffixOfFilter(const QString& filter) {
     return end < 0 ? QString() : filter.mid(star + 3, end - star - 3);
 }
 
+QString NameAsTyped(const QString& path) {
+    for (const QLatin1String doubled : {QLatin1String(".xlsx.csv"), QLatin1String(".csv.xlsx")}) {
+        const QString name = QFileInfo(path).fileName();
+        // Only a name with something before the two endings: ".xlsx.csv" alone names nothing else.
+        if (name.size() > doubled.size() && name.endsWith(doubled, Qt::CaseInsensitive))
+            return path.left(path.lastIndexOf(QLatin1Char('.')));
+    }
+    return path;
+}
+
 namespace {
 
 // Whether a file name fits the system's bound on one name: 255 UTF-16 units on Windows, 255

@@ -37,6 +37,11 @@ QStringList TableSaveFilters(const QString& first);
 // The ending a save dialog's filter entry stands for ("csv"), or an empty text.
 QString SuffixOfFilter(const QString& filter);
 
+// The name a user typed in a save dialog, from the name the dialog hands back: a name typed with
+// one kind's ending while the other kind's entry was chosen comes back from some dialogs with that
+// entry's ending added ("итог.xlsx.csv"), and the name typed decides the kind ("итог.xlsx").
+QString NameAsTyped(const QString& path);
+
 // Opens the table. Throws CaseFileError where the file is of no kind we read, or cannot be read.
 std::unique_ptr<TableReader> OpenTable(const QString& path, const ReadOptions& options);
 

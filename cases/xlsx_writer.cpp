@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTime>
 
 #include <xlsxwriter.h>
 
+#include "cases/case_words.h"
 #include "cases/xlsx_cell_values.h"
 #include "tariff/written_amount.h"
 
@@ -118,12 +120,21 @@ std::optional<TextNumber> NumberOfText(const QString& text) {
     return TextNumber{*amount, comma >= 0, text.trimmed() != digits};
 }
 
-// A text that is a day as people write it: 01.10.2024 or 2024-10-01.
-QDate DateOfText(const QString& text) {
-    if (text.size() != 10) return {};
-    QDate date = QDate::fromString(text, QStringLiteral("dd.MM.yyyy"));
-    if (!date.isValid()) date = QDate::fromString(text, Qt::ISODate);
-    return date;
+// A text that is a day in any form the pricing reads a filing date in ("01.10.2024", "1.10.24",
+// "2024-10-01", "01.10.2024 г.", with a time): the book's date cell then means what the table
+// meant, whichever column it stands in. A time that is no time of day keeps the text as it is.
+struct TextDate {
+    QDate date;
+    QTime time; // invalid where the text gives none
+};
+
+std::optional<TextDate> DateOfText(const QString& text) {
+    if (text.size() < 6 || text.size() > 40) return std::nullopt;
+    TextDate when;
+    when.date = ReadDate(text, &when.time);
+    if (!when.date.isValid() || when.date.year() < 1900 || when.date.year() > 9999) return std::nullopt;
+    if (!when.time.isValid() && text.contains(u':')) return std::nullopt;
+    return when;
 }
 
 QString Grouped(tariff::Money rubles) {
@@ -152,6 +163,8 @@ struct XlsxWriter::Impl {
     lxw_format* bold = nullptr;
     lxw_format* boldDate = nullptr;
     lxw_format* date = nullptr;
+    lxw_format* dateTime = nullptr;        // a day with its time to the minute
+    lxw_format* dateTimeSeconds = nullptr; // and to the second
     lxw_format* kopecks = nullptr;
     lxw_format* rubles = nullptr;
     lxw_row_t row = 0;
@@ -215,9 +228,20 @@ struct XlsxWriter::Impl {
                         static_cast<double>(std::min<qsizetype>(text.size(), 20)));
             return true;
         }
-        const QDate day = DateOfText(text);
-        if (!day.isValid() || day.year() < 1900) return false;
-        WriteCell(column, Cell{Cell::Type::Date, {}, day, {}}, false);
+        const std::optional<TextDate> when = DateOfText(text);
+        if (!when) return false;
+        if (!when->time.isValid()) {
+            WriteCell(column, Cell{Cell::Type::Date, {}, when->date, {}}, false);
+            return true;
+        }
+        const QTime t = when->time;
+        lxw_datetime stamp{when->date.year(), when->date.month(), when->date.day(),
+                           t.hour(),          t.minute(),         t.second() + t.msec() / 1000.0};
+        const bool seconds = t.second() != 0 || t.msec() != 0;
+        Check(worksheet_write_datetime(sheet, row, static_cast<lxw_col_t>(column), &stamp,
+                                       seconds ? dateTimeSeconds : dateTime),
+              QStringLiteral("строка %1").arg(row + 1));
+        Fit(column, seconds ? 19 : 16);
         return true;
     }
 
@@ -301,9 +325,12 @@ XlsxWriter::XlsxWriter(const QString& path, const QString& shownPath) : impl_(st
     d.bold = workbook_add_format(d.book);
     d.boldDate = workbook_add_format(d.book);
     d.date = workbook_add_format(d.book);
+    d.dateTime = workbook_add_format(d.book);
+    d.dateTimeSeconds = workbook_add_format(d.book);
     d.kopecks = workbook_add_format(d.book);
     d.rubles = workbook_add_format(d.book);
-    if (!d.sheet || !d.totals || !d.bold || !d.boldDate || !d.date || !d.kopecks || !d.rubles) {
+    if (!d.sheet || !d.totals || !d.bold || !d.boldDate || !d.date || !d.dateTime || !d.dateTimeSeconds ||
+        !d.kopecks || !d.rubles) {
         lxw_workbook_free(d.book);
         d.book = nullptr;
         throw CaseFileError(QStringLiteral("Книга .xlsx не создаётся: не хватает памяти."));
@@ -314,6 +341,8 @@ XlsxWriter::XlsxWriter(const QString& path, const QString& shownPath) : impl_(st
     // user's separators: "DD.MM.YYYY" as ДД.ММ.ГГГГ, "#,##0.00" as # ##0,00 under a Russian locale.
     format_set_num_format(d.boldDate, "DD.MM.YYYY");
     format_set_num_format(d.date, "DD.MM.YYYY");
+    format_set_num_format(d.dateTime, "DD.MM.YYYY HH:MM");
+    format_set_num_format(d.dateTimeSeconds, "DD.MM.YYYY HH:MM:SS");
     format_set_num_format(d.kopecks, "#,##0.00");
     format_set_num_format(d.rubles, "#,##0");
 }

@@ -30,6 +30,29 @@ inline BatchRun RunBatch(const QStringList& arguments, const QString& workingDir
     return run;
 }
 
+// stavron-batch in a pipe: `input` on its standard input, its standard output kept as bytes.
+struct BatchPipe {
+    int exitCode = -1;
+    QByteArray out;
+    QString err;
+};
+
+inline BatchPipe RunBatchPiped(const QStringList& arguments, const QByteArray& input,
+                               const QString& workingDirectory = QString()) {
+    QProcess process;
+    if (!workingDirectory.isEmpty()) process.setWorkingDirectory(workingDirectory);
+    process.start(BatchProgram(), arguments);
+    BatchPipe run;
+    if (!process.waitForStarted(60000)) return run;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(300000) || process.exitStatus() != QProcess::NormalExit) return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
 // A figure of the summary the program prints, by its caption.
 inline QString SummaryFigure(const QString& out, const QString& caption) {
     for (const QString& line : out.split(QLatin1Char('\n'))) {

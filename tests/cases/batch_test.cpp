@@ -168,6 +168,73 @@ TEST(Batch, ExitStatusesAndTheCommandLine) {
     EXPECT_EQ(row[1].raw, QByteArray("Иванов"));
 }
 
+// Options the command line leaves are the window's start-up ones, and the report says which
+// were so taken; the courts' words are the columns' words.
+TEST(Batch, TheWindowsDefaultsAndTheReportOfThem) {
+    const auto duty = [](Court court, Instance instance, Payer payer) {
+        return tariff::CalcStateDuty(Params(court, instance, payer, 0, 0, Regime::Current, 100000 * kRub));
+    };
+    // An appeal is where the payer tells: the window's individual pays a fifth of an organisation.
+    ASSERT_NE(duty(Court::General, Instance::Appeal, Payer::Individual),
+              duty(Court::General, Instance::Appeal, Payer::LegalEntity));
+    ASSERT_NE(duty(Court::Arbitration, Instance::First, Payer::Individual),
+              duty(Court::General, Instance::First, Payer::Individual));
+    struct Case {
+        const char* name;
+        const char* table;
+        QStringList arguments;
+        Money duty;
+        std::vector<const char*> says;
+        const char* saysNot = nullptr;
+    };
+    const Case cases[] = {
+        {"an appeal without options",
+         "Цена иска;Инстанция\n100000;апелляция\n",
+         {},
+         duty(Court::General, Instance::Appeal, Payer::Individual),
+         {"Плательщик — нет столбца, взято: физическое лицо (по умолчанию)",
+          "Суд — нет столбца, взято: общей юрисдикции (по умолчанию)",
+          "Дата подачи — нет столбца, взято: размеры с 09.09.2024 (по умолчанию)",
+          "Судебный приказ — нет столбца, взято: нет (по умолчанию)"}},
+        {"an appeal of an organisation",
+         "Цена иска;Инстанция\n100000;апелляция\n",
+         {QStringLiteral("--payer"), QStringLiteral("legal")},
+         duty(Court::General, Instance::Appeal, Payer::LegalEntity),
+         {"Плательщик — нет столбца, взято: юридическое лицо\n"},
+         "юридическое лицо (по умолчанию)"},
+        {"an empty payer's cell",
+         "Цена иска;Инстанция;Плательщик\n100000;апелляция;\n",
+         {},
+         duty(Court::General, Instance::Appeal, Payer::Individual),
+         {"пусто в 1 строке — взято: физическое лицо (по умолчанию)"}},
+        {"СИП on the command line",
+         "Цена иска\n100000\n",
+         {QStringLiteral("--court"), QStringLiteral("СИП")},
+         duty(Court::Arbitration, Instance::First, Payer::Individual),
+         {"Суд — нет столбца, взято: арбитражный\n"}},
+        {"the court of intellectual property rights in its column",
+         "Цена иска;Суд\n100000;Суд по интеллектуальным правам\n",
+         {},
+         duty(Court::Arbitration, Instance::First, Payer::Individual),
+         {"Суд — столбец «Суд»"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString in = dir.filePath(QStringLiteral("дела.csv"));
+        ASSERT_TRUE(WriteBytes(in, QByteArray(c.table)));
+        const QString out = dir.filePath(QStringLiteral("итог.csv"));
+        const BatchRun run = RunBatch(QStringList{in, QStringLiteral("-o"), out} + c.arguments);
+        ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
+        EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")), cases::KopecksText(c.duty));
+        for (const char* says : c.says)
+            EXPECT_TRUE(run.out.contains(QString::fromUtf8(says))) << says << "\n" << run.out.toStdString();
+        if (c.saysNot != nullptr) {
+            EXPECT_FALSE(run.out.contains(QString::fromUtf8(c.saysNot))) << run.out.toStdString();
+        }
+    }
+}
+
 TEST(Batch, WithoutAnOutputNameItWritesBesideTheInput) {
     QTemporaryDir dir;
     const QString in = dir.filePath(QStringLiteral("май.csv"));

@@ -291,6 +291,24 @@ struct TypedCase {
     const char* back;
 };
 
+// A day written with its time keeps the time in the cell and on the screen.
+TEST(XlsxWriter, ADayWithItsTimeKeepsTheTime) {
+    Written w;
+    {
+        cases::XlsxWriter writer(w.path);
+        writer.WriteHeader({Text(QStringLiteral("Когда"))});
+        for (const char* text : {"15.03.2025 10:30", "2025-03-15T10:30:15", "15.03.2025"})
+            writer.WriteRow({Text(QString::fromUtf8(text))}, {});
+        writer.Finish({});
+    }
+    EXPECT_EQ(FormatOf(w.path, "A2"), QStringLiteral("DD.MM.YYYY HH:MM"));
+    EXPECT_EQ(FormatOf(w.path, "A3"), QStringLiteral("DD.MM.YYYY HH:MM:SS"));
+    EXPECT_EQ(FormatOf(w.path, "A4"), QStringLiteral("DD.MM.YYYY"));
+    // 15.03.2025 is the day 45731 of a spreadsheet; 10:30 is 0.4375 of it.
+    const QByteArray sheet = PartText(w.path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_TRUE(sheet.contains("<v>45731.4375</v>")) << sheet.toStdString();
+}
+
 TEST(XlsxWriter, TextsThatReadWholeAsNumbersOrDaysAreWrittenAsThem) {
     const std::vector<TypedCase> cases{
         {"1 500 000,50", "N:1500000.5"},
@@ -304,6 +322,16 @@ TEST(XlsxWriter, TextsThatReadWholeAsNumbersOrDaysAreWrittenAsThem) {
         {"01.10.2024", "D:2024-10-01"},
         {"2024-10-01", "D:2024-10-01"},
         {"32.13.2024", "T:32.13.2024"},
+        // Every form a filing date is read in.
+        {"05.03.25", "D:2025-03-05"},
+        {"1.3.2025", "D:2025-03-01"},
+        {"2025-3-15", "D:2025-03-15"},
+        {"15.03.2025 г.", "D:2025-03-15"},
+        {"15.03.2025года", "D:2025-03-15"},
+        {"15.03.2025 10:30", "D:2025-03-15"},
+        {"2025-03-15T10:30:15", "D:2025-03-15"},
+        {"15.03.2025 25:70", "T:15.03.2025 25:70"},
+        {"1.3.202", "T:1.3.202"},
         {"=1+1", "T:=1+1"},
         {"12 апреля", "T:12 апреля"},
         {"1 2", "T:1 2"},

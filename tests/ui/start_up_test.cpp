@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 
+#include "cases/start_options.h"
 #include "ui/shell/application.h"
 #include "window_fixture.h"
 
@@ -49,6 +50,19 @@ TEST_F(StartUp, OptionsRegimeAndParameters) {
     EXPECT_EQ(p.ConsumerProtection, 0);
     EXPECT_EQ(p.Claim, 0);
     EXPECT_EQ(p.CalcType, tariff::Regime::Current);
+}
+
+// A table priced on the console without options comes out as in the window just opened: the
+// console's defaults are the window's start-up options, field by field.
+TEST_F(StartUp, TheConsolesDefaultsAreTheWindowsOpeningOptions) {
+    const tariff::TDutyParams& p = window->CurParams;
+    const tariff::TDutyParams console = cases::StartOptions();
+    EXPECT_EQ(console.Court, p.Court);
+    EXPECT_EQ(console.Instance, p.Instance);
+    EXPECT_EQ(console.Payer, p.Payer);
+    EXPECT_EQ(console.CourtOrder, p.CourtOrder);
+    EXPECT_EQ(console.ConsumerProtection, p.ConsumerProtection);
+    EXPECT_EQ(console.CalcType, p.CalcType);
 }
 
 TEST_F(StartUp, WindowIsFixedWithoutMaximise) {

@@ -22,10 +22,14 @@
 #include "cases/case_run.h"
 #include "cases/run_summary.h"
 #include "cases/table_files.h"
+#include "ui/shell/column_choice_dialog.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Расчет по файлу");
+
+// The rows shown under the titles where the user is asked which column holds what.
+constexpr int kPreviewRows = 10;
 
 // The one local table a drag carries, or nothing.
 QString DroppedTable(const QMimeData* mime) {
@@ -128,7 +132,38 @@ void TFilePricing::Begin(const QString& path, const QString& sheet) {
     if (Running()) return;
     input_ = path;
     sheet_ = sheet;
+    columns_.clear();
     target_.clear();
+    // The first rows say whether the titles name every parameter plainly; a table that cannot be
+    // read is said so now, as its pricing would.
+    cases::TablePreview preview;
+    try {
+        preview = cases::PreviewTable(path, cases::ReadOptions{sheet}, kPreviewRows);
+    } catch (const cases::CaseFileError& e) {
+        Fail(e.Message());
+        return;
+    }
+    if (preview.NeedsChoice()) {
+        AskForColumns(preview);
+        return;
+    }
+    Price();
+}
+
+void TFilePricing::AskForColumns(const cases::TablePreview& preview) {
+    auto* dialog = new TColumnChoiceDialog(preview, QFileInfo(input_).fileName(), window_);
+    dialog->setFont(window_->font());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowModality(Qt::WindowModal);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        if (Running()) return;
+        columns_ = dialog->Chosen();
+        Price();
+    });
+    dialog->open();
+}
+
+void TFilePricing::Price() {
     scratch_ = std::make_unique<QTemporaryDir>();
     if (!scratch_->isValid()) {
         Fail(QStringLiteral("Не удалось создать временную папку: %1").arg(scratch_->errorString()));
@@ -166,7 +201,7 @@ void TFilePricing::Run() {
     progress_->show();
 
     const QString input = input_, output = result_;
-    const cases::ReadOptions read{sheet_};
+    const cases::ReadOptions read{sheet_, columns_};
     const tariff::TDutyParams options = options_;
     worker_ = QThread::create([this, input, output, options, read] {
         cases::RunControl control;
@@ -224,7 +259,10 @@ void TFilePricing::AskWhereToSave(const QString& proposal) {
     connect(dialog, &QFileDialog::filterSelected, dialog,
             [dialog](const QString& filter) { dialog->setDefaultSuffix(cases::SuffixOfFilter(filter)); });
     dialog->selectFile(proposal);
-    connect(dialog, &QFileDialog::fileSelected, this, &TFilePricing::Save);
+    // The name typed decides the kind, whatever entry is chosen; a dialog that added the chosen
+    // entry's ending to it gets the name back as typed.
+    connect(dialog, &QFileDialog::fileSelected, this,
+            [this](const QString& path) { Save(cases::NameAsTyped(path)); });
     connect(dialog, &QFileDialog::rejected, this, [this] { scratch_.reset(); });
     dialog->open();
 }

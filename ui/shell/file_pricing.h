@@ -11,7 +11,9 @@
 #include <atomic>
 #include <memory>
 
+#include "cases/case_pricer.h"
 #include "cases/table.h"
+#include "cases/table_preview.h"
 #include "tariff/duty_params.h"
 
 class QProgressDialog;
@@ -45,8 +47,13 @@ protected:
 
 private:
     void Chosen(const QString& path);
-    // Prices `path` (its sheet `sheet` where it is a book) into a scratch file.
+    // Prices `path` (its sheet `sheet` where it is a book) into a scratch file, once the user has
+    // said which column holds what where the titles leave it in doubt.
     void Begin(const QString& path, const QString& sheet);
+    // The table's first rows shown, and the columns asked for; the pricing follows the answer.
+    void AskForColumns(const cases::TablePreview& preview);
+    // Prices the chosen table with the columns chosen into a scratch file.
+    void Price();
     // Runs the pricing of the chosen table into `result_` off the window's thread.
     void Run();
     void Finished();
@@ -65,6 +72,7 @@ private:
     tariff::TDutyParams options_;
     QString input_;
     QString sheet_;  // the book's sheet; empty for the first, and for a CSV
+    cases::NamedColumns columns_; // chosen by the user for this table, for its runs only
     QString target_; // a save chosen in the other kind (CSV or .xlsx), waiting for its pricing
     std::unique_ptr<QTemporaryDir> scratch_; // the priced table until it is saved
     QString result_;
