@@ -423,11 +423,11 @@ int main(int argc, char* argv[]) {
 
     cases::Summary summary;
     try {
-        summary = fromStream || toStream
-                      ? batch::PriceWithStreams(command->input, command->output, command->book,
-                                                command->options, command->read, control)
-                      : cases::PriceFile(command->input, command->output, command->options, command->read,
-                                         control);
+        summary =
+            fromStream || toStream
+                ? batch::PriceWithStreams(command->input, command->output, command->book, command->options,
+                                          command->read, control)
+                : cases::PriceFile(command->input, command->output, command->options, command->read, control);
     } catch (const cases::CaseFileError& error) {
         if (shown >= 0) Print(stderr, QStringLiteral("\n"));
         Print(stderr, QStringLiteral("stavron-batch: %1\nНичего не записано.\n").arg(error.Message()));
@@ -442,8 +442,9 @@ int main(int argc, char* argv[]) {
     if (toStream) {
         Print(stderr, cases::ReportText(summary, false) + QStringLiteral("\n"));
     } else {
-        Print(stdout, cases::ReportText(summary, false) +
-                          QStringLiteral("\n\nЗаписано: %1\n").arg(QDir::toNativeSeparators(command->output)));
+        Print(stdout,
+              cases::ReportText(summary, false) +
+                  QStringLiteral("\n\nЗаписано: %1\n").arg(QDir::toNativeSeparators(command->output)));
     }
     return summary.errors == 0 ? kAllPriced : kRowErrors;
 }

@@ -45,8 +45,9 @@ void CopyToStandardOutput(const QString& path) {
     QFile table(path);
     if (!table.open(QIODevice::ReadOnly)) {
         const int code = cases::LastSystemError();
-        throw cases::CaseFileError(QStringLiteral("Не удалось прочитать рассчитанную таблицу «%1»: %2.")
-                                       .arg(QDir::toNativeSeparators(path), cases::FileErrorText(table, code)));
+        throw cases::CaseFileError(
+            QStringLiteral("Не удалось прочитать рассчитанную таблицу «%1»: %2.")
+                .arg(QDir::toNativeSeparators(path), cases::FileErrorText(table, code)));
     }
     std::fflush(stdout);
     QByteArray chunk;

@@ -27,7 +27,8 @@ cases::Summary PriceWithStreams(const QString& input, const QString& output, std
     if (!scratch.isValid())
         throw cases::CaseFileError(
             QStringLiteral("Не удалось создать временную папку: %1.").arg(scratch.errorString()));
-    const QString table = scratch.filePath(toBook ? QStringLiteral("table.xlsx") : QStringLiteral("table.csv"));
+    const QString table =
+        scratch.filePath(toBook ? QStringLiteral("table.xlsx") : QStringLiteral("table.csv"));
     const cases::Summary summary = cases::PriceInto(reader, table, options, read.columns, control);
     CopyToStandardOutput(table);
     return summary;

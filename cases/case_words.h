@@ -5,9 +5,9 @@
 // is its own business.
 
 #include <QDate>
-#include <QTime>
 #include <QString>
 #include <QStringView>
+#include <QTime>
 
 #include <array>
 #include <cstddef>

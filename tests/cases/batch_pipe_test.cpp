@@ -101,8 +101,10 @@ TEST(BatchPipe, ACsvComesBackInItsEncodingAndDelimiter) {
 // A book on standard input is told by its bytes, read whole and priced; --format says what
 // standard output takes.
 TEST(BatchPipe, ABookOnStandardInputComesBackAsAskedFor) {
-    const QByteArray csv = QStringLiteral("Цена иска;Дата подачи\n250000;05.03.25\n100000;1.6.2024\n").toUtf8();
-    const BatchPipe made = RunBatchPiped({QStringLiteral("-"), QStringLiteral("--format"), QStringLiteral("xlsx")}, csv);
+    const QByteArray csv =
+        QStringLiteral("Цена иска;Дата подачи\n250000;05.03.25\n100000;1.6.2024\n").toUtf8();
+    const BatchPipe made =
+        RunBatchPiped({QStringLiteral("-"), QStringLiteral("--format"), QStringLiteral("xlsx")}, csv);
     ASSERT_EQ(made.exitCode, 0) << made.err.toStdString();
     ASSERT_TRUE(cases::LooksLikeBook(made.out));
     tariff::TDutyParams previous = cases::StartOptions();
@@ -133,8 +135,12 @@ TEST(BatchPipe, ABookOnStandardInputComesBackAsAskedFor) {
     };
     const Case cases[] = {
         {"a book priced again into a book", {QStringLiteral("-")}, true},
-        {"its sheet named in other letters", {QStringLiteral("-"), QStringLiteral("--sheet"), QStringLiteral("РАСЧЕТ")}, true},
-        {"a book into a CSV", {QStringLiteral("-"), QStringLiteral("--format"), QStringLiteral("csv")}, false},
+        {"its sheet named in other letters",
+         {QStringLiteral("-"), QStringLiteral("--sheet"), QStringLiteral("РАСЧЕТ")},
+         true},
+        {"a book into a CSV",
+         {QStringLiteral("-"), QStringLiteral("--format"), QStringLiteral("csv")},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -153,8 +159,8 @@ TEST(BatchPipe, EitherEndCanBeAFile) {
     const QByteArray input = QStringLiteral("Цена иска\r\n250000\r\n").toUtf8();
     ASSERT_TRUE(WriteBytes(dir.filePath(QStringLiteral("дела.csv")), input));
 
-    const BatchPipe toOut =
-        RunBatchPiped({QStringLiteral("дела.csv"), QStringLiteral("-o"), QStringLiteral("-")}, {}, dir.path());
+    const BatchPipe toOut = RunBatchPiped(
+        {QStringLiteral("дела.csv"), QStringLiteral("-o"), QStringLiteral("-")}, {}, dir.path());
     ASSERT_EQ(toOut.exitCode, 0) << toOut.err.toStdString();
     EXPECT_TRUE(toOut.out.startsWith(
         QStringLiteral("Цена иска;Госпошлина;К уплате, руб.;Основание;Ошибка\r\n250000;").toUtf8()));
@@ -164,8 +170,8 @@ TEST(BatchPipe, EitherEndCanBeAFile) {
     EXPECT_TRUE(toOut.err.contains(QStringLiteral("Рассчитано: 1"))) << toOut.err.toStdString();
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("дела.csv")});
 
-    const BatchPipe fromIn =
-        RunBatchPiped({QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("итог.xlsx")}, input, dir.path());
+    const BatchPipe fromIn = RunBatchPiped(
+        {QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("итог.xlsx")}, input, dir.path());
     ASSERT_EQ(fromIn.exitCode, 0) << fromIn.err.toStdString();
     EXPECT_TRUE(QString::fromUtf8(fromIn.out).contains(QStringLiteral("Записано: итог.xlsx")))
         << fromIn.out.toStdString();
@@ -178,7 +184,7 @@ TEST(BatchPipe, EitherEndCanBeAFile) {
 // and a long run says nothing of its progress into a log.
 TEST(BatchPipe, ExitStatusesAndNothingButTheTableOnStandardOutput) {
     QByteArray longTable = "Цена иска;Комментарий\n";
-    for (int i = 0; i < 300000; ++i) longTable += QByteArray::number(100000 + i % 900000) + ";строка\n";
+    for (int i = 0; i < 100000; ++i) longTable += QByteArray::number(100000 + i % 900000) + ";строка\n";
     struct Case {
         const char* name;
         QStringList arguments;
@@ -190,20 +196,31 @@ TEST(BatchPipe, ExitStatusesAndNothingButTheTableOnStandardOutput) {
     const Case cases[] = {
         {"every row priced", {dash}, "Цена иска\n100000\n", 0, "Рассчитано: 1"},
         {"a row with an error", {dash}, "Цена иска\n100000\nпять\n", 1, "Строка 3: Цена иска не прочитана"},
-        {"a long table", {dash}, longTable, 0, "Рассчитано: 300000"},
+        {"a long table", {dash}, longTable, 0, "Рассчитано: 100000"},
         {"nothing on standard input", {dash}, "", 2, "пуст"},
         {"a quote left open", {dash}, "Цена иска\n100000\n\"пять\n", 2, "не закрыта"},
         {"no claim column", {dash}, "Должник\nИванов\n", 2, "Не найден столбец"},
-        {"a sheet of a CSV", {dash, QStringLiteral("--sheet"), QStringLiteral("Лист1")}, "Цена иска\n1\n", 2,
+        {"a sheet of a CSV",
+         {dash, QStringLiteral("--sheet"), QStringLiteral("Лист1")},
+         "Цена иска\n1\n",
+         2,
          "нет листов"},
-        {"an unknown format", {dash, QStringLiteral("--format"), QStringLiteral("pdf")}, "Цена иска\n1\n", 2,
+        {"an unknown format",
+         {dash, QStringLiteral("--format"), QStringLiteral("pdf")},
+         "Цена иска\n1\n",
+         2,
          "--format: «pdf»"},
         {"a format against the output's name",
-         {dash, QStringLiteral("-o"), QStringLiteral("итог.csv"), QStringLiteral("--format"), QStringLiteral("xlsx")},
+         {dash, QStringLiteral("-o"), QStringLiteral("итог.csv"), QStringLiteral("--format"),
+          QStringLiteral("xlsx")},
          "Цена иска\n1\n",
          2,
          "расширение"},
-        {"a damaged book", {dash}, QByteArray("PK\x03\x04", 4) + QByteArray(100, 'x'), 2, "Ничего не записано"},
+        {"a damaged book",
+         {dash},
+         QByteArray("PK\x03\x04", 4) + QByteArray(100, 'x'),
+         2,
+         "Ничего не записано"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -219,18 +236,32 @@ TEST(BatchPipe, ExitStatusesAndNothingButTheTableOnStandardOutput) {
         }
         const std::vector<cases::Row> rows = CsvRows(run.out);
         ASSERT_FALSE(rows.empty());
-        EXPECT_EQ(rows.front().size(), 5u);
+        EXPECT_EQ(rows.front().back().text, QStringLiteral("Ошибка"));
         EXPECT_FALSE(run.out.contains(QStringLiteral("Рассчитано").toUtf8()));
         EXPECT_EQ(static_cast<qsizetype>(rows.size()), c.input.count('\n'));
     }
 }
 
+// Progress is for a person at a terminal: a run long enough to show it writes nothing of it into
+// the log its standard error goes to.
+TEST(BatchPipe, ALongRunSaysNothingOfItsProgressIntoALog) {
+    QTemporaryDir dir;
+    QByteArray table = "Цена иска;Комментарий\n";
+    for (int i = 0; i < 400000; ++i) table += QByteArray::number(100000 + i % 900000) + ";строка\n";
+    const QString in = dir.filePath(QStringLiteral("дела.csv"));
+    ASSERT_TRUE(WriteBytes(in, table));
+    const BatchRun run = RunBatch({in, QStringLiteral("-o"), dir.filePath(QStringLiteral("итог.csv"))});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.left(200).toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Рассчитано: 400000"))) << run.out.toStdString();
+}
+
 TEST(BatchPipe, TheHelpTellsThePipeTheOutputAndTheDefaults) {
     const BatchRun run = RunBatch({QStringLiteral("--help")});
     ASSERT_EQ(run.exitCode, 0);
-    for (const char* says : {"stavron-batch - ", "-o ФАЙЛ, --output=ФАЙЛ", "«-» — в стандартный вывод",
-                             "--format csv|xlsx", "физическое лицо (по умолчанию", "с какими открывается",
-                             "Суд по интеллектуальным правам, СИП"})
+    for (const char* says :
+         {"stavron-batch - ", "-o ФАЙЛ, --output=ФАЙЛ", "«-» — в стандартный вывод", "--format csv|xlsx",
+          "физическое лицо (по умолчанию", "с какими открывается", "Суд по интеллектуальным правам, СИП"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(says))) << says;
 }
 

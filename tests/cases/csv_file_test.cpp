@@ -341,6 +341,23 @@ TEST(CaseFileNames, TheDefaultOutputStandsBesideTheInput) {
               QStringLiteral("/d/a.b (госпошлина).csv"));
 }
 
+// A save dialog that adds its entry's ending to a name typed with the other kind's: the name is
+// taken as typed; any other name as it came.
+TEST(CaseFileNames, ANameTypedWithATablesEndingKeepsIt) {
+    const struct {
+        const char* back;
+        const char* typed;
+    } cases[] = {
+        {"/d/итог.xlsx.csv", "/d/итог.xlsx"},   {"/d/итог.csv.xlsx", "/d/итог.csv"},
+        {"/d/ИТОГ.XLSX.CSV", "/d/ИТОГ.XLSX"},   {"/d/итог.csv", "/d/итог.csv"},
+        {"/d/итог.xlsx", "/d/итог.xlsx"},       {"/d/итог.xlsx.xlsx", "/d/итог.xlsx.xlsx"},
+        {"/d/.xlsx.csv", "/d/.xlsx.csv"},       {"/d.xlsx.csv/итог.csv", "/d.xlsx.csv/итог.csv"},
+        {"/d/итог.txt.csv", "/d/итог.txt.csv"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cases::NameAsTyped(QString::fromUtf8(c.back)), QString::fromUtf8(c.typed)) << c.back;
+}
+
 // The default never writes over a file: the next free name is taken.
 TEST_F(CsvFileTest, TheDefaultNameTakesTheNextFreeOne) {
     const QString in = Write(QStringLiteral("май.csv"), "Цена иска\n1000\n");

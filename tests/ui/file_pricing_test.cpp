@@ -2,22 +2,27 @@
 // "Отмена", the save dialog with the default name, the report and its "Открыть папку".
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QProgressBar>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QUrl>
 
+#include "cases/case_pricer.h"
 #include "cases/csv_reader.h"
 #include "cases/table_files.h"
 #include "tests/file_bytes.h"
@@ -79,6 +84,19 @@ protected:
         // The names are Cyrillic, which QTest cannot type as keys; the field takes them as pasted.
         name->setText(QFileInfo(path).fileName());
         QTest::keyClick(name, Qt::Key_Return);
+    }
+
+    // Picks the entry of that text as a user does, with the arrow keys.
+    static void Pick(QComboBox* combo, const QString& text) {
+        ASSERT_NE(combo, nullptr);
+        const int at = combo->findText(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        combo->setFocus();
+        for (int i = 0; i < combo->count() && combo->currentIndex() < at; ++i)
+            QTest::keyClick(combo, Qt::Key_Down);
+        for (int i = 0; i < combo->count() && combo->currentIndex() > at; ++i)
+            QTest::keyClick(combo, Qt::Key_Up);
+        EXPECT_EQ(combo->currentIndex(), at);
     }
 
     QTemporaryDir dir_;
@@ -182,16 +200,173 @@ TEST_F(FilePricingTest, TheWindowAnswersWhileAFileIsPricedAndOtmenaStopsIt) {
 }
 
 TEST_F(FilePricingTest, AFileThatCannotBeReadIsExplained) {
-    const QString in = WriteFile(QStringLiteral("список.csv"), "Должник;Сумма\r\nИванов;100\r\n");
+    const QString in = WriteFile(QStringLiteral("список.csv"), "Цена иска;Должник\r\n100;\"Иванов\r\n");
     OpenTheCommand();
     ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
     auto* box = Await<QMessageBox>("BatchError");
     ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(box->text().contains(QStringLiteral("Не найден столбец «Цена иска»")))
-        << box->text().toStdString();
+    EXPECT_TRUE(box->text().contains(QStringLiteral("не закрыта"))) << box->text().toStdString();
     EXPECT_EQ(window->findChild<QFileDialog*>(QStringLiteral("BatchSaveDialog")), nullptr);
+    EXPECT_EQ(window->findChild<QDialog*>(QStringLiteral("BatchColumnsDialog")), nullptr);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("список.csv")});
     box->accept();
+}
+
+// A table whose claim column has a title no rule knows ("Долг"; "Сумма долга" is known): the
+// window shows its first rows under their titles, the user picks the claim column and the
+// court's, and the table is priced with them; the report names them. The choice serves that run
+// alone: the same table opened again asks again, and "Отмена" writes nothing.
+TEST_F(FilePricingTest, AClaimColumnChosenInTheWindow) {
+    ASSERT_FALSE(cases::ColumnOfTitle(u"Долг"));
+    const QString in = WriteFile(QStringLiteral("дела.csv"),
+                                 QStringLiteral("Должник;Долг;Наш суд\r\nИванов;250000;арбитражный\r\n"
+                                                "Петров;100000;\r\n")
+                                     .toUtf8());
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    auto* dialog = Await<QDialog>("BatchColumnsDialog");
+    ASSERT_NE(dialog, nullptr);
+    const QPointer<QDialog> first = dialog;
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("BatchColumnsReason"))
+                    ->text()
+                    .contains(QStringLiteral("не найден столбец цены иска")));
+    auto* rows = dialog->findChild<QTableWidget*>(QStringLiteral("BatchColumnsPreview"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->columnCount(), 3);
+    EXPECT_EQ(rows->horizontalHeaderItem(1)->text(), QStringLiteral("Долг"));
+    ASSERT_EQ(rows->rowCount(), 2);
+    EXPECT_EQ(rows->item(0, 1)->text(), QStringLiteral("250000"));
+    EXPECT_EQ(rows->item(1, 0)->text(), QStringLiteral("Петров"));
+
+    auto* price = dialog->findChild<QPushButton*>(QStringLiteral("BatchColumnsPrice"));
+    auto* claim = dialog->findChild<QComboBox*>(QStringLiteral("BatchColumnClaim"));
+    auto* court = dialog->findChild<QComboBox*>(QStringLiteral("BatchColumnCourt"));
+    ASSERT_TRUE(price != nullptr && claim != nullptr && court != nullptr);
+    EXPECT_FALSE(price->isEnabled()) << "no claim column yet";
+    Pick(claim, QStringLiteral("«Долг»"));
+    EXPECT_TRUE(price->isEnabled());
+    // One column serves one parameter.
+    Pick(court, QStringLiteral("«Долг»"));
+    EXPECT_FALSE(price->isEnabled());
+    EXPECT_TRUE(dialog->findChild<QLabel*>(QStringLiteral("BatchColumnsProblem"))->isVisible());
+    Pick(court, QStringLiteral("«Наш суд»"));
+    ASSERT_TRUE(price->isEnabled());
+    QTest::mouseClick(price, Qt::LeftButton);
+
+    const QString out = dir_.filePath(QStringLiteral("итог.csv"));
+    ChooseInDialog(Await<QFileDialog>("BatchSaveDialog"), out);
+    auto* report = Await<QMessageBox>("BatchReport");
+    ASSERT_NE(report, nullptr);
+    for (const char* line :
+         {"Цена иска — столбец «Долг» (указан)",
+          "Суд — столбец «Наш суд» (указан); пусто в 1 строке — взято: общей юрисдикции", "Рассчитано: 2"})
+        EXPECT_TRUE(report->text().contains(QString::fromUtf8(line))) << line << "\n"
+                                                                      << report->text().toStdString();
+    report->accept();
+    tariff::TDutyParams arbitration = window->CurParams, general = window->CurParams;
+    arbitration.Court = tariff::Court::Arbitration;
+    arbitration.Claim = 250000 * tariff::kCountsPerRuble;
+    general.Claim = 100000 * tariff::kCountsPerRuble;
+    cases::CsvReader reader(out);
+    cases::Row row;
+    ASSERT_TRUE(reader.ReadRow(row));
+    ASSERT_TRUE(reader.ReadRow(row));
+    EXPECT_EQ(row[3].text, cases::KopecksText(tariff::CalcStateDuty(arbitration)));
+    ASSERT_TRUE(reader.ReadRow(row));
+    EXPECT_EQ(row[3].text, cases::KopecksText(tariff::CalcStateDuty(general)));
+
+    // Opened again, the table is asked about again, from the start.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 20000));
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    auto* again = Await<QDialog>("BatchColumnsDialog");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->findChild<QComboBox*>(QStringLiteral("BatchColumnClaim"))->currentIndex(), 0);
+    QTest::mouseClick(again->findChild<QPushButton*>(QStringLiteral("BatchColumnsCancel")), Qt::LeftButton);
+    QTest::qWait(100);
+    EXPECT_EQ(window->findChild<QProgressDialog*>(QStringLiteral("BatchProgress")), nullptr);
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("дела.csv"), QStringLiteral("итог.csv")}));
+}
+
+// A title that seems to mean a parameter but is not one of its titles ("Вид истца"): the window
+// asks before pricing, the claim column already found; the payer's column picked is the one read.
+TEST_F(FilePricingTest, ATitleLikeAParametersIsAskedAbout) {
+    const QString in = WriteFile(QStringLiteral("дела.csv"),
+                                 QStringLiteral("Цена иска;Инстанция;Вид истца\r\n100000;апелляция;юр\r\n"
+                                                "100000;апелляция;физ\r\n")
+                                     .toUtf8());
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    auto* dialog = Await<QDialog>("BatchColumnsDialog");
+    ASSERT_NE(dialog, nullptr);
+    const QString reason = dialog->findChild<QLabel*>(QStringLiteral("BatchColumnsReason"))->text();
+    EXPECT_TRUE(reason.contains(QStringLiteral("«Вид истца» — похоже на «Плательщик»")))
+        << reason.toStdString();
+    auto* claim = dialog->findChild<QComboBox*>(QStringLiteral("BatchColumnClaim"));
+    ASSERT_NE(claim, nullptr);
+    EXPECT_EQ(claim->currentText(), QStringLiteral("«Цена иска» (по заголовку)"));
+    auto* price = dialog->findChild<QPushButton*>(QStringLiteral("BatchColumnsPrice"));
+    ASSERT_TRUE(price != nullptr && price->isEnabled());
+    Pick(dialog->findChild<QComboBox*>(QStringLiteral("BatchColumnPayer")), QStringLiteral("«Вид истца»"));
+    QTest::mouseClick(price, Qt::LeftButton);
+    const QString out = dir_.filePath(QStringLiteral("итог.csv"));
+    ChooseInDialog(Await<QFileDialog>("BatchSaveDialog"), out);
+    auto* report = Await<QMessageBox>("BatchReport");
+    ASSERT_NE(report, nullptr);
+    EXPECT_TRUE(report->text().contains(QStringLiteral("Плательщик — столбец «Вид истца» (указан)")))
+        << report->text().toStdString();
+    report->accept();
+    const auto duty = [](tariff::Payer payer) {
+        return cases::KopecksText(
+            tariff::CalcStateDuty({tariff::Court::General, tariff::Instance::Appeal, payer, 0, 0,
+                                   100000 * tariff::kCountsPerRuble, tariff::Regime::Current}));
+    };
+    ASSERT_NE(duty(tariff::Payer::LegalEntity), duty(tariff::Payer::Individual));
+    cases::CsvReader reader(out);
+    cases::Row row;
+    ASSERT_TRUE(reader.ReadRow(row));
+    ASSERT_TRUE(reader.ReadRow(row));
+    EXPECT_EQ(row[3].text, duty(tariff::Payer::LegalEntity));
+    ASSERT_TRUE(reader.ReadRow(row));
+    EXPECT_EQ(row[3].text, duty(tariff::Payer::Individual));
+}
+
+// The name typed decides the kind, whichever entry of the dialog is chosen; a name that comes
+// back from the dialog with the chosen entry's ending added to its own is taken as typed.
+TEST_F(FilePricingTest, TheNameTypedDecidesTheKind) {
+    const QString in =
+        WriteFile(QStringLiteral("дела.csv"), QStringLiteral("Цена иска\r\n250000\r\n").toUtf8());
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    auto* save = Await<QFileDialog>("BatchSaveDialog");
+    ASSERT_NE(save, nullptr);
+    const QPointer<QFileDialog> firstSave = save;
+    EXPECT_EQ(save->selectedNameFilter(), QStringLiteral("Таблица CSV (*.csv)"));
+    ChooseInDialog(save, dir_.filePath(QStringLiteral("итог.xlsx")));
+    auto* report = Await<QMessageBox>("BatchReport");
+    ASSERT_NE(report, nullptr);
+    report->accept();
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("дела.csv"), QStringLiteral("итог.xlsx")}));
+    EXPECT_TRUE(ReadBytes(dir_.filePath(QStringLiteral("итог.xlsx"))).startsWith("PK\x03\x04"));
+
+    // As a dialog of the system hands back "итог.csv" typed under the Excel entry.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstSave.isNull(); }, 20000));
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    auto* again = Await<QFileDialog>("BatchSaveDialog");
+    ASSERT_NE(again, nullptr);
+    again->selectNameFilter(QStringLiteral("Книга Excel (*.xlsx)"));
+    emit again->filterSelected(QStringLiteral("Книга Excel (*.xlsx)"));
+    emit again->fileSelected(dir_.filePath(QStringLiteral("итог.csv.xlsx")));
+    again->hide();
+    auto* second = Await<QMessageBox>("BatchReport");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->text().contains(QDir::toNativeSeparators(dir_.filePath(QStringLiteral("итог.csv")))))
+        << second->text().toStdString();
+    second->accept();
+    EXPECT_EQ(Files(), (QStringList{QStringLiteral("дела.csv"), QStringLiteral("итог.csv"),
+                                    QStringLiteral("итог.xlsx")}));
+    EXPECT_TRUE(ReadBytes(dir_.filePath(QStringLiteral("итог.csv"))).startsWith("Цена иска;Госпошлина"));
 }
 
 // A table dropped on the window, even on a field, is priced as one chosen with Ctrl+O; the field

@@ -16,7 +16,7 @@ namespace {
 
 // The object names of the choices, by parameter, for whoever looks for them (tests, tools).
 constexpr const char* kChoiceNames[cases::kColumnCount] = {
-    "BatchColumnClaim",      "BatchColumnCourt",    "BatchColumnInstance",  "BatchColumnPayer",
+    "BatchColumnClaim",      "BatchColumnCourt",    "BatchColumnInstance",   "BatchColumnPayer",
     "BatchColumnCourtOrder", "BatchColumnConsumer", "BatchColumnFilingDate",
 };
 
@@ -30,8 +30,9 @@ QString CellText(const cases::Cell& cell) {
 
 // Why the user is asked.
 QString Reason(const cases::TablePreview& preview, const QString& fileName) {
-    const QString ask = QStringLiteral("Выберите, в каком столбце стоит каждый параметр, и нажмите «Рассчитать»; "
-                                       "выбор действует только для этого расчета.");
+    const QString ask =
+        QStringLiteral("Выберите, в каком столбце стоит каждый параметр, и нажмите «Рассчитать»; "
+                       "выбор действует только для этого расчета.");
     if (!preview.claimFound)
         return QStringLiteral("В таблице «%1» не найден столбец цены иска.\n%2").arg(fileName, ask);
     QStringList doubts;
@@ -40,9 +41,11 @@ QString Reason(const cases::TablePreview& preview, const QString& fileName) {
         QStringList quoted;
         for (const QString& title : preview.lookalikes[c]) quoted << QStringLiteral("«%1»").arg(title);
         doubts << QStringLiteral("%1 — похоже на «%2»")
-                      .arg(quoted.join(QStringLiteral(", ")), cases::ColumnName(static_cast<cases::Column>(c)));
+                      .arg(quoted.join(QStringLiteral(", ")),
+                           cases::ColumnName(static_cast<cases::Column>(c)));
     }
-    return QStringLiteral("В таблице «%1» есть заголовки, похожие на параметры расчета, но не распознанные:\n%2\n%3")
+    return QStringLiteral(
+               "В таблице «%1» есть заголовки, похожие на параметры расчета, но не распознанные:\n%2\n%3")
         .arg(fileName, doubts.join(u'\n'), ask);
 }
 
@@ -107,7 +110,8 @@ TColumnChoiceDialog::TColumnChoiceDialog(const cases::TablePreview& preview, con
         else
             choice->addItem(QStringLiteral("нет столбца — как на вкладке «Простой»"), -1);
         for (const int i : offered)
-            choice->addItem(QStringLiteral("«%1»").arg(header_[static_cast<std::size_t>(i)].text.trimmed()), i);
+            choice->addItem(QStringLiteral("«%1»").arg(header_[static_cast<std::size_t>(i)].text.trimmed()),
+                            i);
         connect(choice, &QComboBox::currentIndexChanged, this, &TColumnChoiceDialog::Check);
         form->addRow(cases::ColumnName(column) + QStringLiteral(":"), choice);
         choices_[c] = choice;
@@ -143,21 +147,24 @@ void TColumnChoiceDialog::Check() {
             continue;
         }
         if (taken.contains(i))
-            problem = QStringLiteral("Столбец «%1» выбран для двух параметров: у каждого параметра свой столбец.")
-                          .arg(header_[static_cast<std::size_t>(i)].text.trimmed());
+            problem =
+                QStringLiteral("Столбец «%1» выбран для двух параметров: у каждого параметра свой столбец.")
+                    .arg(header_[static_cast<std::size_t>(i)].text.trimmed());
         taken << i;
     }
     problem_->setText(problem);
     problem_->setVisible(!problem.isEmpty());
     for (QAbstractButton* button : buttons_->buttons())
-        if (buttons_->buttonRole(button) == QDialogButtonBox::AcceptRole) button->setEnabled(problem.isEmpty());
+        if (buttons_->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            button->setEnabled(problem.isEmpty());
 }
 
 cases::NamedColumns TColumnChoiceDialog::Chosen() const {
     cases::NamedColumns named;
     for (std::size_t c = 0; c < cases::kColumnCount; ++c) {
         const int i = choices_[c]->currentData().toInt();
-        if (i >= 0) named.emplace_back(static_cast<cases::Column>(c), header_[static_cast<std::size_t>(i)].text);
+        if (i >= 0)
+            named.emplace_back(static_cast<cases::Column>(c), header_[static_cast<std::size_t>(i)].text);
     }
     return named;
 }

@@ -71,9 +71,9 @@ private:
     QString folder_; // where the last file was chosen
     tariff::TDutyParams options_;
     QString input_;
-    QString sheet_;  // the book's sheet; empty for the first, and for a CSV
+    QString sheet_;               // the book's sheet; empty for the first, and for a CSV
     cases::NamedColumns columns_; // chosen by the user for this table, for its runs only
-    QString target_; // a save chosen in the other kind (CSV or .xlsx), waiting for its pricing
+    QString target_;              // a save chosen in the other kind (CSV or .xlsx), waiting for its pricing
     std::unique_ptr<QTemporaryDir> scratch_; // the priced table until it is saved
     QString result_;
 
