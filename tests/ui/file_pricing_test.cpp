@@ -70,6 +70,9 @@ protected:
 
     // The command as a user gives it, by its keys from the claim field.
     void OpenTheCommand() {
+        // The window has the keyboard back, as a click on it gives it after a dialog closed.
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         type("P1_Claim_Edit", "");
         QTest::keyClick(find("P1_Claim_Edit"), Qt::Key_O, Qt::ControlModifier);
     }

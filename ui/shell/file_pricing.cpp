@@ -169,7 +169,7 @@ void TFilePricing::Price() {
         Fail(QStringLiteral("Не удалось создать временную папку: %1").arg(scratch_->errorString()));
         return;
     }
-    result_ = scratch_->filePath(QFileInfo(cases::DefaultOutputPath(path)).fileName());
+    result_ = scratch_->filePath(QFileInfo(cases::DefaultOutputPath(input_)).fileName());
     Run();
 }
 
