@@ -335,7 +335,7 @@ std::optional<QString> PlaceOutput(Command& command) {
     }
     if (command.output == batch::kStandardStream || !command.book) return std::nullopt;
     if (*command.book != cases::IsBookFile(command.output))
-        return QStringLiteral("--format %1, а вид файла «%2» задает его расширение")
+        return QStringLiteral("--format %1 не подходит к файлу «%2»: вид файла задает его расширение")
             .arg(*command.book ? QStringLiteral("xlsx") : QStringLiteral("csv"), command.output);
     return std::nullopt;
 }
