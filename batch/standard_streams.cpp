@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "cases/system_error.h"
@@ -12,6 +13,7 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -33,11 +35,48 @@ bool IsTerminal(std::FILE* stream) {
 #endif
 }
 
+namespace {
+
+// Standard input read with the system's own call. Qt's file over it takes the end of a pipe on
+// Windows, where ReadFile says the writer has gone (ERROR_BROKEN_PIPE), for an error; here it is
+// the end of the table.
+class StandardInputDevice final : public QIODevice {
+public:
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+#ifdef _WIN32
+        const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+        DWORD got = 0;
+        const auto ask = static_cast<DWORD>(std::min<qint64>(maxSize, qint64{1} << 30));
+        if (!ReadFile(in, data, ask, &got, nullptr)) {
+            const DWORD code = GetLastError();
+            if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return 0;
+            setErrorString(cases::SystemErrorText(static_cast<int>(code)));
+            return -1;
+        }
+        return static_cast<qint64>(got);
+#else
+        for (;;) {
+            const ssize_t got = ::read(STDIN_FILENO, data, static_cast<std::size_t>(maxSize));
+            if (got >= 0) return static_cast<qint64>(got);
+            if (errno == EINTR) continue;
+            setErrorString(cases::SystemErrorText(errno));
+            return -1;
+        }
+#endif
+    }
+    qint64 writeData(const char*, qint64) override {
+        return -1;
+    }
+};
+
+} // namespace
+
 std::unique_ptr<QIODevice> StandardInput() {
-    auto in = std::make_unique<QFile>();
-    if (!in->open(stdin, QIODevice::ReadOnly))
-        throw cases::CaseFileError(
-            QStringLiteral("Стандартный ввод не открывается для чтения: %1.").arg(in->errorString()));
+    auto in = std::make_unique<StandardInputDevice>();
+    in->open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     return in;
 }
 
@@ -60,7 +99,7 @@ void CopyToStandardOutput(const QString& path) {
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
         throw cases::CaseFileError(QStringLiteral("Не удалось записать таблицу в стандартный вывод: %1.")
-                                       .arg(cases::SystemErrorText(errno)));
+                                       .arg(cases::SystemErrorText(cases::LastSystemError())));
     if (table.error() != QFileDevice::NoError)
         throw cases::CaseFileError(QStringLiteral("Не удалось прочитать рассчитанную таблицу «%1»: %2.")
                                        .arg(QDir::toNativeSeparators(path), table.errorString()));

@@ -20,7 +20,7 @@ void UseBinaryStandardStreams();
 // Whether the stream goes to a terminal (a console window), rather than into a file or a pipe.
 bool IsTerminal(std::FILE* stream);
 
-// Standard input, open for reading. Throws cases::CaseFileError where it cannot be opened.
+// Standard input, open for reading, to its end.
 std::unique_ptr<QIODevice> StandardInput();
 
 // The whole file onto standard output. Throws cases::CaseFileError where it cannot be written.
