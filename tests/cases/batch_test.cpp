@@ -184,8 +184,7 @@ TEST(Batch, TheWindowsDefaultsAndTheReportOfThem) {
         const char* table;
         QStringList arguments;
         Money duty;
-        std::vector<const char*> says;
-        const char* saysNot = nullptr;
+        std::vector<const char*> lines; // of the report, whole
     };
     const Case cases[] = {
         {"an appeal without options",
@@ -200,18 +199,17 @@ TEST(Batch, TheWindowsDefaultsAndTheReportOfThem) {
          "Цена иска;Инстанция\n100000;апелляция\n",
          {QStringLiteral("--payer"), QStringLiteral("legal")},
          duty(Court::General, Instance::Appeal, Payer::LegalEntity),
-         {"Плательщик — нет столбца, взято: юридическое лицо\n"},
-         "юридическое лицо (по умолчанию)"},
+         {"Плательщик — нет столбца, взято: юридическое лицо"}},
         {"an empty payer's cell",
          "Цена иска;Инстанция;Плательщик\n100000;апелляция;\n",
          {},
          duty(Court::General, Instance::Appeal, Payer::Individual),
-         {"пусто в 1 строке — взято: физическое лицо (по умолчанию)"}},
+         {"Плательщик — столбец «Плательщик»; пусто в 1 строке — взято: физическое лицо (по умолчанию)"}},
         {"СИП on the command line",
          "Цена иска\n100000\n",
          {QStringLiteral("--court"), QStringLiteral("СИП")},
          duty(Court::Arbitration, Instance::First, Payer::Individual),
-         {"Суд — нет столбца, взято: арбитражный\n"}},
+         {"Суд — нет столбца, взято: арбитражный"}},
         {"the court of intellectual property rights in its column",
          "Цена иска;Суд\n100000;Суд по интеллектуальным правам\n",
          {},
@@ -227,11 +225,10 @@ TEST(Batch, TheWindowsDefaultsAndTheReportOfThem) {
         const BatchRun run = RunBatch(QStringList{in, QStringLiteral("-o"), out} + c.arguments);
         ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
         EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")), cases::KopecksText(c.duty));
-        for (const char* says : c.says)
-            EXPECT_TRUE(run.out.contains(QString::fromUtf8(says))) << says << "\n" << run.out.toStdString();
-        if (c.saysNot != nullptr) {
-            EXPECT_FALSE(run.out.contains(QString::fromUtf8(c.saysNot))) << run.out.toStdString();
-        }
+        QStringList report = run.out.split(u'\n');
+        for (QString& line : report) line.remove(u'\r'); // a console program's line end on Windows
+        for (const char* line : c.lines)
+            EXPECT_TRUE(report.contains(QString::fromUtf8(line))) << line << "\n" << run.out.toStdString();
     }
 }
 
