@@ -118,9 +118,9 @@ key() { xdotool key "$@"; }
 
 nbsp=$'\302\240'
 
-# As the window opens the tab of the first page has the focus; Tab goes to the claim.
+# As the window opens the claim has the focus.
 own_clipboard "1${nbsp}500${nbsp}000,00"
-key Tab ctrl+v ctrl+c
+key ctrl+v ctrl+c
 expect_clipboard "an amount copied from a spreadsheet goes into the claim plain" "1500000,00"
 key Tab ctrl+c
 expect_clipboard "the duty of 1 500 000,00 read from the duty field" "30000"

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+#include "ui/access/field_accessibles.h"
 #include "ui/entry/change_nesting.h"
 #include "ui/entry/focus_rules.h"
 #include "ui/entry/key_input.h"
@@ -15,6 +16,7 @@ const QString TEdit::kUnreadableToolTip =
     QStringLiteral("Текст в поле не читается как сумма и считается равным 0");
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    a11y::InstallTextAccessibility();
     // Text reaches an amount field by typing or by its paste commands, never by a
     // drop from elsewhere, which would slip past the key filter unnoticed.
     setAcceptDrops(false);

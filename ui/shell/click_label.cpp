@@ -20,7 +20,9 @@ public:
     explicit ClickLabelAccessible(TClickLabel* label) : QAccessibleWidget(label) {}
 
     QAccessible::Role role() const override {
-        return label()->keyboardActivatable() ? QAccessible::Link : QAccessible::Button;
+        // A caption reached by Tab leads somewhere; a picture does something here.
+        return label()->icon().isNull() && label()->keyboardActivatable() ? QAccessible::Link
+                                                                          : QAccessible::Button;
     }
 
     QString text(QAccessible::Text t) const override {

@@ -37,6 +37,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     SetUpWindow();
     ConnectHandlers();
     FormCreate();
+    SetUpScreenReader();
 }
 
 TForm1::~TForm1() = default;
@@ -245,4 +246,6 @@ void TForm1::FormCreate() {
     P1_MassResult_Memo->ClearSilently();
     mnuCalcType0Click(mnuCalcType0);
     P1_StateDuty_Edit->ClearRaisingChange();
+    // The user starts where the work starts, with the caret in the claim.
+    P1_Claim_Edit->setFocus(Qt::OtherFocusReason);
 }

@@ -16,6 +16,9 @@ class TClaimCalculationWindow;
 class TEdit;
 class TFilePricing;
 class TMemo;
+namespace a11y {
+class ResultAnnouncer;
+}
 
 class TForm1 : public QMainWindow, private Ui::TForm1 {
     Q_OBJECT
@@ -31,6 +34,8 @@ public:
     // The status-bar names of the two tariff regimes, indexed by CalcType; the engine's
     // table of option names holds them.
     static const QString CalcTypeNames[2];
+    // What the distribution tab's claim says, beside its red, when more is granted than claimed.
+    static const QString kOverClaimWords;
 
     // The duty of a claim text under the current options, as a duty field shows it.
     QString DutyText(const QString& claimText) const;
@@ -117,6 +122,7 @@ protected:
 private:
     void FormCreate();
     void SetUpWindow();
+    void SetUpScreenReader();
     void ShowOptionNames();
     void ConnectHandlers();
     void ConnectAmountFields();
@@ -133,4 +139,5 @@ private:
     MassPricing massPricing_;
     TClaimCalculationWindow* claimCalculation_ = nullptr;
     TFilePricing* filePricing_ = nullptr;
+    a11y::ResultAnnouncer* announcer_ = nullptr;
 };
