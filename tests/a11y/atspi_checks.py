@@ -155,12 +155,14 @@ def main():
         fail(f"typing seven digits sent {len(text_events)} text events")
     ok(f"typing 1500000 sent {len(text_events)} text events, all from controls shown")
 
+    # The event's data is the text a reader speaks (Orca says exactly that), so it
+    # must be the new description itself, not the object.
     announced = [data for source, data in description_events if source == claim]
     if len(announced) != 1:
         fail(f"the claim's description changed {len(announced)} times after typing, not once: {announced!r}")
-    if "Госпошлина: 30000" not in claim.description:
-        fail(f"the announcement reads {claim.description!r}")
-    ok(f"announced once, on the focused claim: {claim.description!r} (event data {announced[0]!r})")
+    if announced[0] != "Госпошлина: 30000" or claim.description != announced[0]:
+        fail(f"the announcement carries {announced[0]!r}; the claim's description reads {claim.description!r}")
+    ok(f"announced once, on the focused claim, with its text: {announced[0]!r}")
 
     duty = by_name(app, "Госпошлина", pyatspi.ROLE_TEXT)
     if duty is None:

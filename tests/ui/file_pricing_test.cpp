@@ -86,7 +86,7 @@ protected:
 
 TEST_F(FilePricingTest, TheCommandSitsInTheFileMenuWithItsKeys) {
     QAction* command = action("Main_Menu_File_Batch");
-    EXPECT_EQ(command->text(), QStringLiteral("Рассчитать файл…"));
+    EXPECT_EQ(command->text().remove(u'&'), QStringLiteral("Рассчитать файл…"));
     EXPECT_EQ(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_TRUE(find<QMenu>("Main_Menu_File")->actions().contains(command));
 }

@@ -196,7 +196,8 @@ TEST_F(WindowTest, WordKeysMoveTheCaret) {
         int caret;
     } steps[] = {{Qt::Key_Home, Qt::NoModifier, 0},        {Qt::Key_Right, Qt::ControlModifier, 2},
                  {Qt::Key_Right, Qt::ControlModifier, 6},  {Qt::Key_End, Qt::NoModifier, 12},
-                 {Qt::Key_Left, Qt::ControlModifier, 10}, {Qt::Key_Left, Qt::ControlModifier, 6}};
+                 {Qt::Key_Left, Qt::ControlModifier, 10}, {Qt::Key_Left, Qt::ControlModifier, 9},
+                 {Qt::Key_Left, Qt::ControlModifier, 6}};
     for (const auto& step : steps) {
         QTest::keyClick(claim, step.key, step.modifiers);
         EXPECT_EQ(claim->cursorPosition(), step.caret) << step.key;
@@ -207,7 +208,11 @@ TEST_F(WindowTest, WordKeysMoveTheCaret) {
 // The result list has a caret a reader follows: the arrows move it line by line, so
 // each duty is read in its turn, and the lines are read whole.
 TEST_F(WindowTest, ResultListCaretFollowsTheArrows) {
-    type("P1_MassCalc_Memo", "100000\n30000\n1500000");
+    type("P1_MassCalc_Memo", "100000");
+    for (const char* line : {"30000", "1500000"}) {
+        QTest::keyClick(find("P1_MassCalc_Memo"), Qt::Key_Return);
+        QTest::keyClicks(find("P1_MassCalc_Memo"), QString::fromLatin1(line));
+    }
     auto* results = find<TLineView>("P1_MassResult_Memo");
     QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(results)->textInterface();
     ASSERT_NE(text, nullptr);

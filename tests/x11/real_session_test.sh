@@ -143,6 +143,12 @@ expect_clipboard "an amount written with commas and a point goes in plain" "1500
 key Tab ctrl+Cyrillic_es
 expect_clipboard "the duty of 1,500,000.00" "30000"
 
+# F10 opens the menu and Escape brings the keyboard straight back to the field:
+# the next key edits the claim instead of being lost on the menu bar.
+key shift+Tab F10 Escape BackSpace ctrl+Cyrillic_es
+expect_clipboard "after F10 and Escape the next key edits the claim" "1500000,0"
+key 0 Tab
+
 # The page keys, still under the Russian layout. Each copy reads the first field
 # of the page the keys lead to, and would read another text had they failed: the
 # summary page's first field holds the duty, the refund page's the claim.

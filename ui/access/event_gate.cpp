@@ -1,6 +1,7 @@
 #include "ui/access/event_gate.h"
 
 #include <QAccessible>
+#include <QTabBar>
 #include <QWidget>
 
 namespace a11y {
@@ -8,6 +9,7 @@ namespace a11y {
 namespace {
 
 QAccessible::UpdateHandler g_platform = nullptr;
+void Gate(QAccessibleEvent* event);
 const QObject* g_quiet = nullptr;
 
 bool AboutText(QAccessible::Event type) {
@@ -35,12 +37,25 @@ bool Wanted(QAccessibleEvent* event) {
     return widget == nullptr || widget->isVisible();
 }
 
-void Gate(QAccessibleEvent* event) {
-    if (!Wanted(event)) return;
+void Pass(QAccessibleEvent* event) {
     // Qt hands an event to the platform only while no handler of ours is installed.
     QAccessible::installUpdateHandler(g_platform);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(Gate);
+}
+
+void Gate(QAccessibleEvent* event) {
+    if (!Wanted(event)) return;
+    // The tab bar takes the focus as a whole; a reader told so says "page tab list"
+    // and not which page is shown. The focus is the shown page's tab.
+    if (event->type() == QAccessible::Focus && event->child() < 0)
+        if (auto* bar = qobject_cast<QTabBar*>(event->object()); bar != nullptr && bar->currentIndex() >= 0) {
+            QAccessibleEvent onTab(bar, QAccessible::Focus);
+            onTab.setChild(bar->currentIndex());
+            Pass(&onTab);
+            return;
+        }
+    Pass(event);
 }
 
 } // namespace

@@ -4,7 +4,8 @@
 // Typing one claim rewrites the fields of every page, most of them not shown: a
 // screen reader hearing each of those changes would have nothing to say of them,
 // and spends its time on them instead. Text and value events of controls that are
-// not shown are dropped here; everything else passes as Qt sends it.
+// not shown are dropped here, and the page tabs' focus is put on the shown page's
+// tab; everything else passes as Qt sends it.
 
 class QObject;
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include "ui/access/event_gate.h"
+#include "ui/access/platform_announcement.h"
 
 namespace a11y {
 
@@ -65,8 +66,12 @@ void ResultAnnouncer::Speak(const QString& text) {
         speaker->setAccessibleDescription(text);
     }
     last_ = text;
-    QAccessibleEvent changed(speaker, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&changed);
+    // Qt's own event for the change is sent only where the platform could not be
+    // told directly: over AT-SPI it would carry no text and only make Orca stumble.
+    if (!AnnounceOnPlatform(speaker, text)) {
+        QAccessibleEvent changed(speaker, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
     emit Announced(text);
 }
 

@@ -2,11 +2,12 @@
 // Tells a screen reader the results the user's typing led to, once the typing pauses.
 //
 // The results stand in fields the user is not in, and a reader speaks only what
-// happens where the focus is. So the announcement is written as the description of
-// the control that has the focus, with the change event a reader speaks (Orca and
-// NVDA alike read out a changed description of the focused control); the control's
-// own description comes back when the focus leaves it, unheard. Each result is
-// announced once, with its figure, and only while its page is shown.
+// happens where the focus is. So the announcement becomes the description of the
+// control that has the focus, and goes out as the platform's readers listen for it
+// (ui/access/platform_announcement.h): Orca speaks a changed description of the
+// focused control, NVDA a notification. The control's own description comes back
+// when the focus leaves it, unheard. Each result is announced once, with its
+// figure, and only while its page is shown.
 
 #include <QObject>
 #include <QPointer>

@@ -431,8 +431,11 @@ void TLineView::Navigate(QKeyEvent* event) {
 }
 
 int TLineView::OffsetOf(Spot spot) const {
+    if (shown_ == 0) return 0;
+    // A spot past the last line (the list shrank under it) stands at the end.
+    if (spot.line >= shown_) spot = EndOfLines();
     qsizetype offset = 0;
-    for (qsizetype line = 0; line < spot.line && line < shown_; ++line)
+    for (qsizetype line = 0; line < spot.line; ++line)
         offset += lines_[static_cast<std::size_t>(line)].size() + 1;
     return static_cast<int>(offset + spot.column);
 }

@@ -22,7 +22,16 @@ namespace {
 // digit typed is lost on the bar. Here it goes back to the control the user was in.
 class MenuEscape : public QObject {
 public:
-    MenuEscape(QMenuBar* bar, QObject* parent) : QObject(parent), bar_(bar) {}
+    MenuEscape(QMenuBar* bar, QObject* parent) : QObject(parent), bar_(bar) {
+        // The control the user works in: the last one to take the focus that is not
+        // the bar or a menu.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now != nullptr && now != bar_ && qobject_cast<QMenu*>(now) == nullptr &&
+                now->window() == bar_->window())
+                work_ = now;
+        });
+        work_ = bar->window()->focusWidget();
+    }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -30,19 +39,23 @@ protected:
             static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
             auto* menu = static_cast<QMenu*>(watched);
             // A submenu's Escape goes back to its parent menu, which stays open.
-            if (bar_->actions().contains(menu->menuAction()))
-                QTimer::singleShot(0, bar_, [bar = bar_] {
-                    if (bar == nullptr || QApplication::activePopupWidget() != nullptr || !bar->hasFocus())
-                        return;
-                    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-                    QApplication::sendEvent(bar, &escape);
-                });
+            if (bar_->actions().contains(menu->menuAction())) QTimer::singleShot(0, this, &MenuEscape::BackToWork);
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void BackToWork() {
+        if (bar_ == nullptr || QApplication::activePopupWidget() != nullptr || !bar_->hasFocus()) return;
+        // The bar leaves its keyboard mode as on a second Escape, and the focus goes
+        // back where the user was, as after a menu command.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(bar_, &escape);
+        if (work_ != nullptr && QApplication::focusWidget() != work_) work_->setFocus(Qt::MenuBarFocusReason);
+    }
+
     QPointer<QMenuBar> bar_;
+    QPointer<QWidget> work_;
 };
 
 } // namespace
