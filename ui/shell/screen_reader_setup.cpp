@@ -3,6 +3,7 @@
 // acts reachable by Tab, and the results announced as they change.
 
 #include <QApplication>
+#include <QStackedWidget>
 
 #include "ui/access/event_gate.h"
 #include "ui/access/page_tabs_accessible.h"
@@ -29,8 +30,17 @@ void TForm1::SetUpScreenReader() {
     a11y::InstallEventGate();
     a11y::InstallPageTabsAccessibility();
 
-    // The pages' frame takes the focus for its tabs; a reader still names it.
+    // The pages' frame takes the focus for its tabs; a reader still names it. The
+    // pane the pages lie in is named by the page shown, which a reader says on the way
+    // into a field.
     PageControl1->setAccessibleName(QStringLiteral("Вкладки расчета"));
+    if (auto* pane = PageControl1->findChild<QStackedWidget*>()) {
+        const auto namePane = [this, pane] {
+            pane->setAccessibleName(PageControl1->tabText(PageControl1->currentIndex()).remove(u'&'));
+        };
+        namePane();
+        connect(PageControl1, &QTabWidget::currentChanged, this, namePane);
+    }
 
     // The screen tells the four additions apart by their places; a listener needs numbers.
     int number = 1;
