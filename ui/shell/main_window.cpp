@@ -93,6 +93,7 @@ void TForm1::SetUpWindow() {
     // for line beside the claims and scroll with them.
     P1_MassResult_Memo->FollowLines(P1_MassCalc_Memo);
     SetTextColour(CorrectCourtOptionFor500, QColor(128, 128, 128));
+    SetUpOrdersAboveLimitNote();
 
     setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
     EnableMenuKeyboardAccess(this);
