@@ -21,9 +21,13 @@ void TForm1::SetUpOrdersAboveLimitNote() {
     // On the group's title line, right of its caption, where it moves nothing of the list below.
     P1_OrdersAboveLimit_Label = new QLabel(GroupBox1);
     P1_OrdersAboveLimit_Label->setObjectName(QStringLiteral("P1_OrdersAboveLimit_Label"));
-    P1_OrdersAboveLimit_Label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // The frame's line runs under it, as under the caption.
-    P1_OrdersAboveLimit_Label->setAutoFillBackground(true);
+    P1_OrdersAboveLimit_Label->setAlignment(Qt::AlignCenter);
+    // A tag over the frame's line, in the colours of a field, so that the line does not run
+    // through its words whatever the page's background.
+    P1_OrdersAboveLimit_Label->setStyleSheet(QStringLiteral(
+        "QLabel { background: palette(base); color: palette(text); border: 1px solid palette(mid); "
+        "border-radius: 2px; padding: 0px 3px; }"));
+    P1_OrdersAboveLimit_Label->setFont(GroupBox1->font());
     P1_OrdersAboveLimit_Label->hide();
 }
 
