@@ -64,10 +64,7 @@ protected:
     QScrollArea* scrollArea() const {
         return window->findChild<QScrollArea*>(QStringLiteral("WindowScrollArea"));
     }
-    bool scrolls() const {
-        return scrollArea()->verticalScrollBar()->isVisible() ||
-               scrollArea()->horizontalScrollBar()->isVisible();
-    }
+    bool scrolls() const { return scrollArea() != nullptr; }
     QSize designed() const { return {kWidth, window->menuBar()->height() + kPagesAndStatus}; }
     // Where each control stands within the pages.
     std::map<QString, QRect> places() const {
@@ -81,7 +78,7 @@ protected:
     // The part of `w` the user can see, in window coordinates.
     QRect seen(QWidget* w) const {
         QRect shown(w->mapTo(window.get(), QPoint(0, 0)), w->size());
-        if (scrollArea()->isAncestorOf(w)) {
+        if (scrollArea() != nullptr && scrollArea()->isAncestorOf(w)) {
             QWidget* viewport = scrollArea()->viewport();
             shown &= QRect(viewport->mapTo(window.get(), QPoint(0, 0)), viewport->size());
         }
@@ -93,11 +90,13 @@ protected:
         for (const char* name : {"P1_MassCalc_Memo", "P1_MassResult_Memo", "GroupBox1", "P1_Claim_Edit"}) {
             SCOPED_TRACE(name);
             QWidget* w = find(name);
-            scrollArea()->verticalScrollBar()->setValue(0);
-            scrollArea()->horizontalScrollBar()->setValue(0);
-            const QRect whole(w->mapTo(scrollArea()->widget(), QPoint(0, 0)), w->size());
-            scrollArea()->ensureVisible(whole.center().x(), whole.center().y(), whole.width() / 2 + 1,
-                                        whole.height() / 2 + 1);
+            if (QScrollArea* area = scrollArea()) {
+                area->verticalScrollBar()->setValue(0);
+                area->horizontalScrollBar()->setValue(0);
+                const QRect whole(w->mapTo(area->widget(), QPoint(0, 0)), w->size());
+                area->ensureVisible(whole.center().x(), whole.center().y(), whole.width() / 2 + 1,
+                                    whole.height() / 2 + 1);
+            }
             EXPECT_EQ(seen(w).size(), w->size());
         }
         QStatusBar* status = window->statusBar();
@@ -109,24 +108,25 @@ protected:
 };
 
 // On an area smaller than the window the content scrolls; on one large enough again the window is
-// as designed, with no scroll bar; the controls never move within the pages.
+// as designed, with no scroll area; the controls never move within the pages, nor change their font.
 TEST_F(ScreenFit, ContentScrollsWhereTheAreaIsSmallerAndComesBackWhereItFits) {
     const std::map<QString, QRect> before = places();
     const QFont font = find("P1_Claim_Edit")->font();
     ASSERT_EQ(window->size(), designed());
-    ASSERT_NE(scrollArea(), nullptr);
     ASSERT_FALSE(scrolls());
-    EXPECT_EQ(scrollArea()->viewport()->size(), scrollArea()->widget()->size());
     const int bar = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window.get());
 
     FitWindowToArea(window.get(), QRect(0, 0, 640, 450), QMargins());
+    ASSERT_TRUE(scrolls());
+    EXPECT_EQ(window->centralWidget(), scrollArea());
+    EXPECT_EQ(find("P1_Claim_Edit")->font(), font);
     // The scroll range follows the window's new size once the platform has applied it.
     QScrollBar* down = scrollArea()->verticalScrollBar();
     QTRY_VERIFY(down->maximum() > 0);
     EXPECT_EQ(scrollArea()->viewport()->height() + down->maximum(), scrollArea()->widget()->height());
     EXPECT_EQ(window->size(), QSize(kWidth + bar, 450));
     QTRY_VERIFY(down->isVisible());
-    EXPECT_FALSE(scrollArea()->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(!scrollArea()->horizontalScrollBar()->isVisible());
     EXPECT_EQ(places(), before);
     expectEverythingReachable();
 
@@ -142,7 +142,7 @@ TEST_F(ScreenFit, ContentScrollsWhereTheAreaIsSmallerAndComesBackWhereItFits) {
 
     FitWindowToArea(window.get(), QRect(0, 0, 1280, 1024), QMargins());
     QTRY_VERIFY(!scrolls());
-    EXPECT_EQ(down->maximum(), 0);
+    EXPECT_EQ(window->centralWidget()->objectName(), QStringLiteral("centralwidget"));
     EXPECT_EQ(window->size(), designed());
     EXPECT_EQ(places(), before);
     EXPECT_EQ(find("P1_Claim_Edit")->font(), font);

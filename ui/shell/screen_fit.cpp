@@ -136,32 +136,40 @@ void FitWindowToArea(QMainWindow* window, const QRect& available, const QMargins
                                               BarHeight(window->findChild<QStatusBar*>()));
     const int extent = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
     const QSize size = FittedClientSize(natural, available, frame, extent);
-    // The area's bars show only where the content is larger than the room it has.
+    const bool fits = size == natural;
+
+    if (fits != (area == nullptr)) {
+        // Taking the content out of the window moves the focus out of it; it is put back.
+        const QPointer<QWidget> focus = QApplication::focusWidget();
+        const bool focusInside = focus != nullptr && content->isAncestorOf(focus);
+        // Under a style sheet a widget moved to another parent takes the application's font, not
+        // the new parent's; each control keeps the one it had (the window's, from the form).
+        std::vector<std::pair<QPointer<QWidget>, QFont>> fonts{{content, content->font()}};
+        for (QWidget* w : content->findChildren<QWidget*>()) fonts.emplace_back(w, w->font());
+        if (fits) {
+            window->setCentralWidget(area->takeWidget()); // the area goes
+        } else {
+            window->takeCentralWidget();
+            area = new QScrollArea(window);
+            area->setObjectName(kScrollAreaName);
+            // Nothing of its own to see or to stop at: a frame would take room, and the Tab key
+            // goes from control to control as before, the area scrolling each into view.
+            area->setFrameShape(QFrame::NoFrame);
+            area->setFocusPolicy(Qt::NoFocus);
+            area->setWidget(content);
+            window->setCentralWidget(area);
+        }
+        for (const auto& [w, font] : fonts)
+            if (w != nullptr && w->font() != font) w->setFont(font);
+        content->show();
+        if (focusInside && focus != nullptr) focus->setFocus(Qt::OtherFocusReason);
+    }
+
     window->setFixedSize(size);
     if (window->isVisible()) KeepFrameOn(window, available, size.grownBy(frame));
 }
 
 void KeepWindowFittingItsScreen(QMainWindow* window) {
-    // The content is put into the area once, before anything of it is drawn: a widget moved to
-    // another parent later would lose the window's font to the application's under its style
-    // sheet. Where the window fits, the area is the content's size and shows nothing of its own.
-    if (QWidget* content = window->centralWidget()) {
-        // Under a style sheet a widget takes the application's font on a change of parent, not
-        // the new parent's; each keeps the one it had from the form (the window's).
-        std::vector<std::pair<QPointer<QWidget>, QFont>> fonts{{content, content->font()}};
-        for (QWidget* w : content->findChildren<QWidget*>()) fonts.emplace_back(w, w->font());
-        window->takeCentralWidget();
-        auto* area = new QScrollArea(window);
-        area->setObjectName(kScrollAreaName);
-        // Nothing of its own to see or to stop at: a frame would take room, and the Tab key goes
-        // from control to control as before, the area scrolling each into view.
-        area->setFrameShape(QFrame::NoFrame);
-        area->setFocusPolicy(Qt::NoFocus);
-        area->setWidget(content);
-        window->setCentralWidget(area);
-        for (const auto& [w, font] : fonts)
-            if (w != nullptr && w->font() != font) w->setFont(font);
-    }
     auto* fitter = new ScreenFitter(window);
     fitter->Fit();
 }

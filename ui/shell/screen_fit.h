@@ -3,7 +3,7 @@
 // screen, and its lower part (the mass lists, the status bar) would be out of reach. There the
 // window takes the room the screen has and its content scrolls inside it, the menu above and the
 // status bar below staying in view; every control keeps its place within the content. Where the
-// window fits, nothing changes: the fixed size as designed, and no scroll bar.
+// window fits, nothing changes: the fixed size as designed, and no scroll area.
 
 #include <QMargins>
 #include <QRect>
@@ -20,11 +20,9 @@ QSize FittedClientSize(const QSize& natural, const QRect& available, const QMarg
 
 // Sizes `window` for `available` with `frame` round it: its natural size (the content's fixed size
 // with the menu bar above and the status bar below) where that fits, else smaller, the content
-// then scrolling.
+// (the central widget) then in a scroll area, out of which it comes again once the window fits.
 void FitWindowToArea(QMainWindow* window, const QRect& available, const QMargins& frame);
 
-// Puts the content of `window` (its central widget, of fixed size) into a scroll area, and fits the
-// window to its screen's free area now, and again whenever it is shown, moves to another screen,
-// the screen's free area changes, or the window manager's frame round it becomes known. Call it
-// before the window is first shown.
+// Fits `window` to its screen's free area now, and again whenever it is shown, moves to another
+// screen, the screen's free area changes, or the window manager's frame round it becomes known.
 void KeepWindowFittingItsScreen(QMainWindow* window);
