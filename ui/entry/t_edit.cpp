@@ -55,11 +55,44 @@ void TEdit::UpdateUnreadableMark() {
         unreadableMark_->setToolTip(kUnreadableToolTip);
     }
     unreadableMark_->setVisible(unreadable);
-    if (unreadable) {
-        ownToolTip_ = toolTip();
-        setToolTip(kUnreadableToolTip);
-    } else {
+    ExplainMarks();
+}
+
+bool TEdit::IsMarkedWithNotice() const {
+    return noticeMark_ != nullptr && noticeMark_->isVisible();
+}
+
+void TEdit::SetNotice(const QString& note) {
+    if (note == notice_) return;
+    notice_ = note;
+    if (noticeMark_ == nullptr) {
+        noticeMark_ =
+            addAction(style()->standardIcon(QStyle::SP_MessageBoxInformation), QLineEdit::TrailingPosition);
+        noticeMark_->setObjectName(QStringLiteral("NoticeMark"));
+    }
+    noticeMark_->setToolTip(note);
+    noticeMark_->setVisible(!note.isEmpty());
+    ExplainMarks();
+}
+
+void TEdit::ExplainMarks() {
+    // An unreadable text is the graver matter: its word stands first.
+    const QString why = IsMarkedUnreadable() ? kUnreadableToolTip : notice_;
+    if (!why.isEmpty()) {
+        if (!explained_) ownToolTip_ = toolTip();
+        explained_ = true;
+        setToolTip(why);
+    } else if (explained_) {
+        explained_ = false;
         setToolTip(ownToolTip_);
+    }
+    if (!notice_.isEmpty()) {
+        if (!described_) ownDescription_ = accessibleDescription();
+        described_ = true;
+        setAccessibleDescription(notice_);
+    } else if (described_) {
+        described_ = false;
+        setAccessibleDescription(ownDescription_);
     }
 }
 

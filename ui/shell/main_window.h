@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <cstddef>
 
 #include "tariff/tariff.h"
 #include "ui/tabs/mass_pricing.h"
@@ -131,8 +132,14 @@ private:
     void ConnectFilePricing();
     static void ReadDecimalSeparator();
     TEdit* ActiveDutyField() const;
+    // The Simple tab's duty field marked where its court order cannot be issued.
+    void ShowCourtOrderLimit();
+    // The mass list's word on the lines it priced as court orders above the limit.
+    void SetUpOrdersAboveLimitNote();
+    void ShowOrdersAboveLimit(std::size_t lines);
 
     QLabel* spCalcTypePanel = nullptr;
+    QLabel* P1_OrdersAboveLimit_Label = nullptr;
     QButtonGroup* courtButtons_ = nullptr;
     QButtonGroup* instanceButtons_ = nullptr;
     QButtonGroup* payerButtons_ = nullptr;
