@@ -89,6 +89,20 @@ INSTANTIATE_TEST_SUITE_P(
                                "Истцу: %1. Ответчику: 1600", "P4_ToPlaintiff_Edit"}),
     [](const ::testing::TestParamInfo<PageCase>& p) { return std::string(p.param.what); });
 
+// A court order above its limit: the duty, then why no order can be issued, as the
+// duty field's mark says it.
+TEST_F(Announcements, TheCourtOrderLimitAfterTheDuty) {
+    click("P1_CourtOrder_CheckBox");
+    QSignalSpy told(announcer(), &a11y::ResultAnnouncer::Announced);
+    type("P1_Claim_Edit", "1500000");
+    pause();
+    ASSERT_EQ(told.count(), 1);
+    const QString note = find<TEdit>("P1_StateDuty_Edit")->Notice();
+    ASSERT_FALSE(note.isEmpty());
+    EXPECT_EQ(told.at(0).at(0).toString(),
+              QStringLiteral("Госпошлина: ") + text("P1_StateDuty_Edit") + QStringLiteral(". ") + note);
+}
+
 // Granting more than was claimed is said in words, on the claim and aloud, not by
 // its red alone.
 TEST_F(Announcements, OverClaimInWords) {

@@ -77,8 +77,11 @@ void ResultAnnouncer::Speak(const QString& text) {
 
 void ResultAnnouncer::GiveBackDescription() {
     if (speaker_ == nullptr) return;
-    const Quiet quiet(speaker_);
-    speaker_->setAccessibleDescription(speakerOwnDescription_);
+    // A control that wrote a description of its own meanwhile keeps that one.
+    if (speaker_->accessibleDescription() == last_) {
+        const Quiet quiet(speaker_);
+        speaker_->setAccessibleDescription(speakerOwnDescription_);
+    }
     speaker_ = nullptr;
 }
 

@@ -73,6 +73,9 @@ void TForm1::SetUpScreenReader() {
     announcer_->WatchFigure(P3_Additional_Edit, P3_Additional_Label);
     announcer_->WatchFigure(P4_ToPlaintiff_Edit, P4_ToPlaintiff_Label);
     announcer_->WatchFigure(P4_ToDefendant_Edit, P4_ToDefendant_Label);
+    // Why the duty shown is no court order's (a claim above the order's limit) is said
+    // after the duty.
+    announcer_->WatchWords([this] { return P1_StateDuty_Edit->Notice(); }, P1_StateDuty_Edit);
     announcer_->WatchWords([this] { return P4_Claim_Edit->toolTip() == kOverClaimWords ? kOverClaimWords : QString(); },
                            P4_Claim_Edit);
     for (QLineEdit* typed : {P1_Claim_Edit, P2_StateDuty_i_Edit, P2_StateDuty_n_Edit, P2_Add1_Edit,
