@@ -10,6 +10,9 @@ stavron_packages=(
   xvfb xauth x11-utils imagemagick
   # the real X session test (tests/x11): key events, a clipboard owner, keyboard layouts
   xdotool xclip x11-xkb-utils
+  # the screen reader's view of the window (tests/a11y): a session bus, the accessibility
+  # bus, and AT-SPI from Python as Orca uses it
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   fonts-wine fonts-dejavu-core fonts-open-sans qt6-translations-l10n
   appstream desktop-file-utils
   # case files as Excel books: minizip unpacks them, libxlsxwriter writes them; LibreOffice is

@@ -180,16 +180,25 @@ void HigherInstanceLines(const DutyExplanation& e, std::u16string& out) {
 // The court order asked for a sum no court may issue one for: the text says so and what the
 // claim it must become costs. The window's duty field still shows the order's figure, which is
 // what the user asked for.
+bool AboveLimit(const TDutyParams& params, const DutyExplanation& e) {
+    return e.courtOrder && params.Claim > kCourtOrderClaimLimit;
+}
+
+DutyExplanation AsClaim(TDutyParams params) {
+    params.CourtOrder = 0;
+    return ExplainDuty(params);
+}
+
 void CourtOrderLimitLines(const TDutyParams& params, const DutyExplanation& e, std::u16string& out) {
-    if (!e.courtOrder || params.Claim <= kCourtOrderClaimLimit) return;
+    if (!AboveLimit(params, e)) return;
     const CourtNames& court = NamesOf(e.court);
-    TDutyParams asClaim = params;
-    asClaim.CourtOrder = 0;
-    const DutyExplanation claim = ExplainDuty(asClaim);
+    const DutyExplanation claim = AsClaim(params);
     out += u'\n';
     out += Capitalised(court.courtOrderMaking);
-    out += u" при этой сумме невозможно: сумма требования превышает " +
-           Amount(Rubles(kCourtOrderClaimLimit)) + u" (" + std::u16string(court.courtOrderLimitBasis) + u").";
+    out += u" при этой сумме ";
+    out += court.courtOrderMakingImpossible;
+    out += u": сумма требования превышает " + Amount(Rubles(kCourtOrderClaimLimit)) + u" (" +
+           std::u16string(court.courtOrderLimitBasis) + u").";
     out += u"\nГоспошлина за исковое заявление при той же цене иска: " + Amount(Kopecks(claim.duty)) +
            u", к уплате в полных рублях: " + Amount(Rubles(claim.toPay));
 }
@@ -224,6 +233,20 @@ void RefundLines(const DutyExplanation& e, std::u16string& out) {
 }
 
 } // namespace
+
+bool CourtOrderAboveLimit(const TDutyParams& params) {
+    return AboveLimit(params, ExplainDuty(params));
+}
+
+std::u16string CourtOrderLimitNote(const TDutyParams& params) {
+    const DutyExplanation e = ExplainDuty(params);
+    if (!AboveLimit(params, e)) return {};
+    std::u16string note = u"Судебный приказ невозможен: сумма свыше " + Amount(Rubles(kCourtOrderClaimLimit));
+    note += u" (";
+    note += NamesOf(e.court).courtOrderLimitBasis;
+    note += u"); госпошлина за иск — " + Amount(Rubles(AsClaim(params).duty));
+    return note;
+}
 
 std::u16string CalcFilingText(const TDutyParams& params) {
     const DutyExplanation e = ExplainDuty(params);

@@ -20,8 +20,10 @@ struct CourtNames {
     std::u16string_view document; // the court as the filing text names it
     // The application for a court order in that court's own procedural term.
     std::u16string_view courtOrderApplication;
-    // The order itself as that court's code names its making, and the rule that bounds its sum.
+    // The order itself as that court's code names its making, "impossible" agreeing with that
+    // noun's gender, and the rule that bounds the order's sum.
     std::u16string_view courtOrderMaking;
+    std::u16string_view courtOrderMakingImpossible;
     std::u16string_view courtOrderLimitBasis;
 };
 const CourtNames& NamesOf(Court court);

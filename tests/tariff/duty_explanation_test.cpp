@@ -463,8 +463,9 @@ std::u16string Refund(const char16_t* paid, const char16_t* at70, const char16_t
 // The court order asked above its limit: why not, and the claim's duty instead.
 std::u16string NoOrder(Court court, const char16_t* duty, const char16_t* toPay) {
     const bool general = court == Court::General;
-    return std::u16string(general ? u"Вынесение" : u"Выдача") +
-           u" судебного приказа при этой сумме невозможно: сумма требования превышает 500_000 руб. (" +
+    return std::u16string(general ? u"Вынесение судебного приказа при этой сумме невозможно"
+                                  : u"Выдача судебного приказа при этой сумме невозможна") +
+           u": сумма требования превышает 500_000 руб. (" +
            (general ? u"ч. 1 ст. 121 ГПК РФ" : u"п. 1 ст. 229.2 АПК РФ") +
            u").\nГоспошлина за исковое заявление при той же цене иска: " + duty +
            u" руб., к уплате в полных рублях: " + toPay + u" руб.";
@@ -818,6 +819,47 @@ TEST(FilingText, SaysACourtOrderIsOutOfReachAboveTheLimit) {
         EXPECT_TRUE(text.ends_with(lines)) << c.claim;
         // No refund after an order, which the text has just said cannot be had either way.
         EXPECT_EQ(text.find(u"333.40"), std::u16string::npos);
+    }
+}
+
+// The window's note beside a court order's duty: there only above the limit, for a first-instance
+// order; the claim's duty in whole rubles where it is whole, with its kopecks where it has them.
+TEST(CourtOrderLimitNote, SaysWhyAndWhatTheClaimCosts) {
+    const struct {
+        Regime regime;
+        Court court;
+        Instance instance;
+        int flags;
+        const char* claim;
+        const char16_t* duty; // the claim's; nullptr where no note is due
+    } cases[] = {
+        {Regime::Current, Court::General, Instance::First, 1, "500000", nullptr},
+        {Regime::Current, Court::General, Instance::First, 1, "500000.01", u"15_000"},
+        {Regime::Current, Court::General, Instance::First, 1, "1000049.49", u"25_000,49"},
+        {Regime::Current, Court::General, Instance::First, 1, "750000", u"20_000"},
+        {Regime::Current, Court::Arbitration, Instance::First, 1, "500000", nullptr},
+        {Regime::Current, Court::Arbitration, Instance::First, 1, "750000", u"42_500"},
+        {Regime::Previous, Court::General, Instance::First, 1, "750000.01", u"10_700"},
+        {Regime::Previous, Court::Arbitration, Instance::First, 1, "500000.01", u"13_000"},
+        // No order asked, or a complaint, whose fee knows no order.
+        {Regime::Current, Court::General, Instance::First, 0, "750000", nullptr},
+        {Regime::Current, Court::General, Instance::Appeal, 1, "750000", nullptr},
+        {Regime::Current, Court::Arbitration, Instance::Cassation, 1, "750000", nullptr},
+    };
+    for (const auto& c : cases) {
+        const TDutyParams p =
+            Params(c.regime, c.court, c.instance, Payer::LegalEntity, c.flags, Rub(c.claim));
+        SCOPED_TRACE(Describe(p));
+        const std::u16string note = tariff::CourtOrderLimitNote(p);
+        EXPECT_EQ(tariff::CourtOrderAboveLimit(p), c.duty != nullptr);
+        if (c.duty == nullptr) {
+            EXPECT_EQ(note, u"");
+            continue;
+        }
+        const std::u16string basis =
+            c.court == Court::General ? u"ч. 1 ст. 121 ГПК РФ" : u"п. 1 ст. 229.2 АПК РФ";
+        EXPECT_EQ(note, Nb(u"Судебный приказ невозможен: сумма свыше 500_000 руб. (" + basis +
+                           u"); госпошлина за иск — " + c.duty + u" руб."));
     }
 }
 

@@ -484,7 +484,7 @@ TEST_F(ClaimCalculation, TheCommandStandsAfterTheCalculationInfoWithItsKey) {
     ASSERT_LT(info + 1, items.size());
     QAction* command = items.at(info + 1);
     EXPECT_EQ(command->objectName(), QStringLiteral("Main_Menu_Calculation_Claim"));
-    EXPECT_EQ(command->text(), QStringLiteral("Расчет для искового заявления…"));
+    EXPECT_EQ(command->text().remove(u'&'), QStringLiteral("Расчет для искового заявления…"));
     EXPECT_EQ(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_R));
 }
 

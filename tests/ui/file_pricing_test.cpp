@@ -46,6 +46,20 @@ public slots:
     void open(const QUrl& url) { opened.append(url); }
 };
 
+// A desktop that can open nothing: every file and folder the program hands it is refused.
+class NoOpener {
+public:
+    // A handler without the method named leaves QDesktopServices::openUrl nothing to call, and it
+    // answers false, as for a system without a program for the file.
+    NoOpener() { QDesktopServices::setUrlHandler(QStringLiteral("file"), &nobody_, "noSuchMethod"); }
+    ~NoOpener() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+    NoOpener(const NoOpener&) = delete;
+    NoOpener& operator=(const NoOpener&) = delete;
+
+private:
+    QObject nobody_;
+};
+
 class FilePricingTest : public WindowTest {
 protected:
     QString WriteFile(const QString& name, const QByteArray& bytes) {
@@ -107,7 +121,7 @@ protected:
 
 TEST_F(FilePricingTest, TheCommandSitsInTheFileMenuWithItsKeys) {
     QAction* command = action("Main_Menu_File_Batch");
-    EXPECT_EQ(command->text(), QStringLiteral("Рассчитать файл…"));
+    EXPECT_EQ(command->text().remove(u'&'), QStringLiteral("Рассчитать файл…"));
     EXPECT_EQ(command->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_TRUE(find<QMenu>("Main_Menu_File")->actions().contains(command));
 }
@@ -445,6 +459,9 @@ TEST_F(FilePricingTest, TheInputsOwnNameBringsTheSaveDialogBack) {
         },
         20000));
     EXPECT_EQ(ReadBytes(in), input);
+    // The dialog proposes the default name again, not the one refused.
+    ASSERT_FALSE(again->selectedFiles().isEmpty());
+    EXPECT_EQ(QFileInfo(again->selectedFiles().first()).fileName(), QStringLiteral("дела (госпошлина).csv"));
     ChooseInDialog(again, dir_.filePath(QStringLiteral("итог.csv")));
     auto* report = Await<QMessageBox>("BatchReport");
     ASSERT_NE(report, nullptr);
@@ -473,17 +490,16 @@ TEST_F(FilePricingTest, TheReportTellsTheColumnsAndTheRowsWithErrors) {
         EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
     EXPECT_EQ(report->font(), window->font());
 
-    // No program for folders here: the folder is shown instead.
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    // No program for folders here: the report shows the folder and stays.
+    const NoOpener none;
     auto* openFolder = report->findChild<QPushButton*>(QStringLiteral("BatchOpenFolder"));
     ASSERT_NE(openFolder, nullptr);
     QTest::mouseClick(openFolder, Qt::LeftButton);
-    auto* notOpened = Await<QMessageBox>("BatchNotOpened");
-    if (notOpened != nullptr) {
-        EXPECT_TRUE(notOpened->text().contains(QDir::toNativeSeparators(dir_.path())))
-            << notOpened->text().toStdString();
-        notOpened->accept();
-    }
+    QTest::qWait(50);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_TRUE(report->informativeText().contains(QDir::toNativeSeparators(dir_.path())))
+        << report->informativeText().toStdString();
+    report->accept();
 }
 
 TEST_F(FilePricingTest, OpenFileOpensTheResultInItsProgram) {
@@ -503,6 +519,56 @@ TEST_F(FilePricingTest, OpenFileOpensTheResultInItsProgram) {
     ASSERT_EQ(files.opened.size(), 1);
     EXPECT_EQ(QFileInfo(files.opened.first().toLocalFile()).canonicalFilePath(),
               QFileInfo(out).canonicalFilePath());
+}
+
+// A file or folder the system cannot open: the report stays with its figures and its list of rows
+// with errors, and says beside them where the file is; once the system opens one, it closes.
+TEST_F(FilePricingTest, TheReportStaysWhenTheSystemCannotOpenTheFile) {
+    const QString in =
+        WriteFile(QStringLiteral("дела.csv"), QStringLiteral("Цена иска\r\n250000\r\nпять\r\n").toUtf8());
+    OpenTheCommand();
+    ChooseInDialog(Await<QFileDialog>("BatchOpenDialog"), in);
+    const QString out = dir_.filePath(QStringLiteral("итог.csv"));
+    ChooseInDialog(Await<QFileDialog>("BatchSaveDialog"), out);
+    auto* report = Await<QMessageBox>("BatchReport");
+    ASSERT_NE(report, nullptr);
+    const QString figures = report->text();
+    const QString errorsNote = report->informativeText();
+    ASSERT_TRUE(errorsNote.contains(QStringLiteral("Ошибка"))) << errorsNote.toStdString();
+
+    {
+        const NoOpener none;
+        struct Press {
+            const char* button;
+            QString said;
+        } presses[] = {
+            {"BatchOpenFile",
+             QStringLiteral("Не удалось открыть файл: в системе нет программы для файлов этого "
+                            "вида.\n\nФайл: ") +
+                 QDir::toNativeSeparators(out)},
+            {"BatchOpenFolder",
+             QStringLiteral(
+                 "Не удалось открыть папку: в системе нет программы для просмотра папок.\n\nПапка: ") +
+                 QDir::toNativeSeparators(QFileInfo(out).absolutePath())},
+        };
+        for (const Press& press : presses) {
+            SCOPED_TRACE(press.button);
+            auto* button = report->findChild<QPushButton*>(QString::fromLatin1(press.button));
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::qWait(50);
+            ASSERT_TRUE(report->isVisible());
+            EXPECT_EQ(report->text(), figures);
+            // The last failure beneath the note on the rows with errors, no other box over it.
+            EXPECT_EQ(report->informativeText(), errorsNote + QStringLiteral("\n\n") + press.said);
+            EXPECT_EQ(QApplication::activeModalWidget(), report);
+        }
+    }
+
+    FolderCatcher files;
+    QTest::mouseClick(report->findChild<QPushButton*>(QStringLiteral("BatchOpenFile")), Qt::LeftButton);
+    ASSERT_EQ(files.opened.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(window->findChild<QMessageBox*>(QStringLiteral("BatchReport")) == nullptr, 5000);
 }
 
 // The progress window: the window's font, and wide enough for its title.

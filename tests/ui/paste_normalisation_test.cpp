@@ -32,8 +32,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, PasteNormalisation,
     ::testing::Values(
         NormaliseCase{"point and semicolon", "12.5; 7", u',', "12,5\r\n7"},
-        // Thousands written apart fall into separate numbers; the list prices each.
-        NormaliseCase{"thousands apart", "1 500 000", u',', "1\r\n500\r\n000"},
+        // Thousands set apart with plain blanks, as Word, web pages and letters write them,
+        // are one amount; blanks between anything but groups of three separate numbers.
+        NormaliseCase{"thousands apart", "1 500 000", u',', "1500000"},
+        NormaliseCase{"thousands apart with kopecks", "2 500 000,50", u',', "2500000,50"},
+        NormaliseCase{"one group apart", "12 500", u',', "12500"},
+        NormaliseCase{"thousands apart with a currency mark", "100 000 руб.", u',', "100000"},
+        NormaliseCase{"two numbers apart", "12 45", u',', "12\r\n45"},
+        NormaliseCase{"a group and a number", "12 500 7", u',', "12\r\n500\r\n7"},
+        NormaliseCase{"a group too long", "1 5000", u',', "1\r\n5000"},
         NormaliseCase{"two points", "1.2.3", u',', "1,2\r\n3"}, NormaliseCase{"minus", "-300", u',', "300"},
         NormaliseCase{"trailing point", "5.", u',', "5"}, NormaliseCase{"leading comma", ",5", u',', "5"},
         NormaliseCase{"comma then point", "5,5.5", u',', "5,5\r\n5"},
@@ -78,7 +85,9 @@ INSTANTIATE_TEST_SUITE_P(
         NormaliseCase{"under the decimal point", "1.500.000,50\n12,5\n", u'.', "1500000.50\r\n12.5"},
         // A cell that is not one amount gives no claim rather than a guessed one.
         NormaliseCase{"document lines", "Итого: 150000 руб.\n250000,50\r\n", u',', "\r\n250000,50"},
-        NormaliseCase{"thousands apart", "1 500 000\n7\n", u',', "\r\n7"},
+        NormaliseCase{"thousands apart", "1 500 000\n7\n", u',', "1500000\r\n7"},
+        NormaliseCase{"thousands apart in every cell", "100 000\n2 500 000,50\n12 500\n12 45\n", u',',
+                      "100000\r\n2500000,50\r\n12500\r\n"},
         NormaliseCase{"two numbers", "12.5; 7\n8", u',', "\r\n8"},
         NormaliseCase{"negative", "-300\n5", u',', "\r\n5"},
         NormaliseCase{"exponent", "1e3\n5", u',', "\r\n5"},

@@ -173,8 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "1,500,000.50\n2,000,000\n",
                    u'.',
                    {"1500000.50", "2000000"}},
-        // Blanks still separate numbers in the list, so such a cell is no one amount.
-        ColumnCase{"several numbers in a cell", "1 500 000\n12,5 и 7\n100000\n", u',', {"", "", "100000"}},
+        // Thousands set apart with plain blanks are one amount; blanks between anything else
+        // still separate numbers, so such a cell is no one amount.
+        ColumnCase{
+            "several numbers in a cell", "1 500 000\n12,5 и 7\n100000\n", u',', {"1500000", "", "100000"}},
+        ColumnCase{"thousands apart with plain blanks",
+                   "100 000\n12 45\n2 500 000,50\n12 500\n",
+                   u',',
+                   {"100000", "", "2500000,50", "12500"}},
         ColumnCase{"a negative and an exponent", "-300\n1e3\n100000\n", u',', {"", "", "100000"}}));
 
 TEST_F(MassListPaste, WrittenAmountOnOneLineIsOneNumber) {
@@ -183,7 +189,8 @@ TEST_F(MassListPaste, WrittenAmountOnOneLineIsOneNumber) {
         const char* line;
     };
     for (const Written w : {Written{"1,500,000.50", "1500000,50"}, Written{"1.500.000,50", "1500000,50"},
-                            Written{"1,500,000 руб.", "1500000"}}) {
+                            Written{"1,500,000 руб.", "1500000"}, Written{"100 000", "100000"},
+                            Written{"2 500 000,50", "2500000,50"}, Written{"12 500", "12500"}}) {
         input()->ClearSilently();
         copyFromDocument(QString::fromUtf8(w.copied));
         input()->setFocus(Qt::MouseFocusReason);
@@ -192,6 +199,30 @@ TEST_F(MassListPaste, WrittenAmountOnOneLineIsOneNumber) {
         EXPECT_EQ(result()->Lines(), QStringList({window->DutyText(QString::fromLatin1(w.line))}))
             << w.copied;
     }
+}
+
+// Blanks between numbers that are not groups of three still part them.
+TEST_F(MassListPaste, NumbersApartOnOneLineStayApart) {
+    copyFromDocument(QStringLiteral("12 45"));
+    input()->setFocus(Qt::MouseFocusReason);
+    pressCtrl(input(), 'V', Layout::Latin);
+    EXPECT_EQ(input()->Lines(), QStringList({"12", "45"}));
+    EXPECT_EQ(result()->Lines(), QStringList({window->DutyText("12"), window->DutyText("45")}));
+}
+
+// Typed, the blank between the groups never reaches the list: the line is the same
+// amount a pasted "100 000" gives, and is priced the same.
+TEST_F(MassListPaste, ThousandsTypedApartAreTheAmountPastedApart) {
+    typeList("100 000\r2 500 000,50");
+    const QStringList typed = input()->Lines();
+    EXPECT_EQ(typed, QStringList({"100000", "2500000,50"}));
+    const QStringList duties{window->DutyText("100000"), window->DutyText("2500000,50")};
+    EXPECT_EQ(result()->Lines(), duties);
+    input()->ClearSilently();
+    copyFromDocument(QStringLiteral("100 000\n2 500 000,50\n"));
+    pressCtrl(input(), 'V', Layout::Latin);
+    EXPECT_EQ(input()->Lines(), typed);
+    EXPECT_EQ(result()->Lines(), duties);
 }
 
 TEST_F(MassListPaste, FirstPastedNumberJoinsTheLineAtTheCaret) {

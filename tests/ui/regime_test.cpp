@@ -89,9 +89,9 @@ TEST_F(Regime, OptionsAreNamedFromTheEnginesTable) {
         EXPECT_FALSE(caption.empty()) << name;
         EXPECT_EQ(find<QAbstractButton>(name)->text(), q(caption)) << name;
     }
-    // The menu keeps the accelerator the form gives its first item.
+    // The menu keeps the accelerators the form gives its items.
     EXPECT_EQ(action("mnuCalcType0")->text(), QStringLiteral("период действия: с &09.09.2024"));
-    EXPECT_EQ(action("mnuCalcType1")->text(), q(tariff::RegimeName(tariff::Regime::Previous)));
+    EXPECT_EQ(action("mnuCalcType1")->text().remove(u'&'), q(tariff::RegimeName(tariff::Regime::Previous)));
     trigger("mnuCalcType1");
     EXPECT_EQ(statusText(), QStringLiteral("Алгоритм: ") + q(tariff::RegimeName(tariff::Regime::Previous)));
 

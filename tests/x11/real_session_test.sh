@@ -118,9 +118,9 @@ key() { xdotool key "$@"; }
 
 nbsp=$'\302\240'
 
-# As the window opens the tab of the first page has the focus; Tab goes to the claim.
+# As the window opens the claim has the focus.
 own_clipboard "1${nbsp}500${nbsp}000,00"
-key Tab ctrl+v ctrl+c
+key ctrl+v ctrl+c
 expect_clipboard "an amount copied from a spreadsheet goes into the claim plain" "1500000,00"
 key Tab ctrl+c
 expect_clipboard "the duty of 1 500 000,00 read from the duty field" "30000"
@@ -142,6 +142,12 @@ key shift+Tab ctrl+Cyrillic_em ctrl+Cyrillic_es
 expect_clipboard "an amount written with commas and a point goes in plain" "1500000,00"
 key Tab ctrl+Cyrillic_es
 expect_clipboard "the duty of 1,500,000.00" "30000"
+
+# F10 opens the menu and Escape brings the keyboard straight back to the field:
+# the next key edits the claim instead of being lost on the menu bar.
+key shift+Tab F10 Escape BackSpace ctrl+Cyrillic_es
+expect_clipboard "after F10 and Escape the next key edits the claim" "1500000,0"
+key 0 Tab
 
 # The page keys, still under the Russian layout. Each copy reads the first field
 # of the page the keys lead to, and would read another text had they failed: the

@@ -70,9 +70,11 @@ bool IsListForm(std::u16string_view amount, char16_t separator) {
 
 // The one amount a pasted line reads as, whole, in the list's form: written with
 // group marks ("1.500.000,50", "1,500,000.50", "1 500 000,00") and a currency mark
-// as in the amount fields. A plain blank between digits still separates numbers, as
-// it always has in the list ("12 500" is two), and a negative amount or one written
-// with an exponent is no claim the list could hold.
+// as in the amount fields. Word, web pages and letters set thousands apart with plain
+// blanks, so a line that is nothing but groups of three after its first ("100 000",
+// "2 500 000,50") is that one amount; blanks between anything else still separate
+// numbers ("12 45" is two). A negative amount or one written with an exponent is no
+// claim the list could hold.
 std::optional<QString> WholeAmount(QStringView line, char16_t separator) {
     const std::u16string_view text = U16View(line);
     // Most cells are already in the list's form: they need only be within range.
@@ -80,9 +82,6 @@ std::optional<QString> WholeAmount(QStringView line, char16_t separator) {
         if (!tariff::ReadMoney(text, separator)) return std::nullopt;
         return line.toString();
     }
-    for (qsizetype i = 1; i + 1 < line.size(); ++i)
-        if (line[i] == u' ' && IsDigit(line[i - 1].unicode()) && IsDigit(line[i + 1].unicode()))
-            return std::nullopt;
     const std::optional<std::u16string> plain = tariff::PlainAmount(text, separator);
     if (!plain || !IsListForm(*plain, separator)) return std::nullopt;
     return QString::fromStdU16String(*plain);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QStyle>
 
+#include "ui/access/field_accessibles.h"
 #include "ui/entry/change_nesting.h"
 #include "ui/entry/focus_rules.h"
 #include "ui/entry/key_input.h"
@@ -15,6 +16,7 @@ const QString TEdit::kUnreadableToolTip =
     QStringLiteral("Текст в поле не читается как сумма и считается равным 0");
 
 TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    a11y::InstallTextAccessibility();
     // Text reaches an amount field by typing or by its paste commands, never by a
     // drop from elsewhere, which would slip past the key filter unnoticed.
     setAcceptDrops(false);
@@ -53,11 +55,44 @@ void TEdit::UpdateUnreadableMark() {
         unreadableMark_->setToolTip(kUnreadableToolTip);
     }
     unreadableMark_->setVisible(unreadable);
-    if (unreadable) {
-        ownToolTip_ = toolTip();
-        setToolTip(kUnreadableToolTip);
-    } else {
+    ExplainMarks();
+}
+
+bool TEdit::IsMarkedWithNotice() const {
+    return noticeMark_ != nullptr && noticeMark_->isVisible();
+}
+
+void TEdit::SetNotice(const QString& note) {
+    if (note == notice_) return;
+    notice_ = note;
+    if (noticeMark_ == nullptr) {
+        noticeMark_ =
+            addAction(style()->standardIcon(QStyle::SP_MessageBoxInformation), QLineEdit::TrailingPosition);
+        noticeMark_->setObjectName(QStringLiteral("NoticeMark"));
+    }
+    noticeMark_->setToolTip(note);
+    noticeMark_->setVisible(!note.isEmpty());
+    ExplainMarks();
+}
+
+void TEdit::ExplainMarks() {
+    // An unreadable text is the graver matter: its word stands first.
+    const QString why = IsMarkedUnreadable() ? kUnreadableToolTip : notice_;
+    if (!why.isEmpty()) {
+        if (!explained_) ownToolTip_ = toolTip();
+        explained_ = true;
+        setToolTip(why);
+    } else if (explained_) {
+        explained_ = false;
         setToolTip(ownToolTip_);
+    }
+    if (!notice_.isEmpty()) {
+        if (!described_) ownDescription_ = accessibleDescription();
+        described_ = true;
+        setAccessibleDescription(notice_);
+    } else if (described_) {
+        described_ = false;
+        setAccessibleDescription(ownDescription_);
     }
 }
 

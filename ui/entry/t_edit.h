@@ -30,6 +30,13 @@ public:
     // mark and a tooltip rather than let a pasted "1 500 рублей" pass for nothing.
     bool IsMarkedUnreadable() const;
     static const QString kUnreadableToolTip;
+    // A right amount that cannot serve as it stands (a court order's duty above the
+    // order's limit) is marked too, and the note says why: as the field's tooltip and
+    // its accessible description, so that neither the eye nor a screen reader has a
+    // bare icon to go by. An empty note takes the mark away.
+    void SetNotice(const QString& note);
+    QString Notice() const { return notice_; }
+    bool IsMarkedWithNotice() const;
     // Selects the whole text, and keeps that selection for keptSelectedText() while
     // the field has no focus (Qt's selectAll() would be dropped with it).
     void SelectAllKept();
@@ -52,9 +59,16 @@ protected:
 
 private:
     void UpdateUnreadableMark();
+    // The tooltip and description the marks call for, or the field's own without one.
+    void ExplainMarks();
 
     QAction* unreadableMark_ = nullptr;
+    QAction* noticeMark_ = nullptr;
+    QString notice_;
+    bool explained_ = false; // the tooltip is a mark's, the field's own kept below
     QString ownToolTip_;
+    bool described_ = false; // the description is the notice, the field's own kept below
+    QString ownDescription_;
     int keptStart_ = -1;
     int keptLength_ = 0;
 };

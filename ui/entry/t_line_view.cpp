@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGestureEvent>
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -13,6 +14,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "ui/access/field_accessibles.h"
 #include "ui/entry/key_input.h"
 #include "ui/entry/line_breaks.h"
 #include "ui/entry/list_frame.h"
@@ -26,7 +28,7 @@ constexpr int kTextMargin = 4;
 } // namespace
 
 TLineView::TLineView(QWidget* parent) : QAbstractScrollArea(parent) {
-    InstallAccessibility();
+    a11y::InstallTextAccessibility();
     entry::SetUpListFrame(*this);
     viewport()->setCursor(Qt::IBeamCursor);
     setAttribute(Qt::WA_KeyCompression);
@@ -299,6 +301,7 @@ void TLineView::mousePressEvent(QMouseEvent* event) {
     if (!event->modifiers().testFlag(Qt::ShiftModifier)) anchor_ = caret_;
     selecting_ = true;
     viewport()->update();
+    CaretMoved();
 }
 
 void TLineView::mouseMoveEvent(QMouseEvent* event) {
@@ -310,6 +313,7 @@ void TLineView::mouseMoveEvent(QMouseEvent* event) {
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     caret_ = SpotAt(point);
     viewport()->update();
+    CaretMoved();
 }
 
 void TLineView::mouseReleaseEvent(QMouseEvent* event) {
@@ -326,6 +330,7 @@ void TLineView::mouseDoubleClickEvent(QMouseEvent* event) {
     anchor_ = Spot{spot.line, 0};
     caret_ = Spot{spot.line, lines_[static_cast<std::size_t>(spot.line)].size()};
     viewport()->update();
+    CaretMoved();
 }
 
 void TLineView::contextMenuEvent(QContextMenuEvent* event) {
@@ -368,28 +373,124 @@ void TLineView::keyPressEvent(QKeyEvent* event) {
 void TLineView::Navigate(QKeyEvent* event) {
     QScrollBar* bar = verticalScrollBar();
     const bool control = event->modifiers().testFlag(Qt::ControlModifier);
+    const qsizetype page = std::max(1, bar->pageStep());
+    // The keys scroll the list by lines and pages as they always have; the caret, which
+    // a screen reader follows, moves by as many lines and stays inside what is shown.
+    qsizetype lines = 0;
     switch (event->key()) {
     case Qt::Key_Up:
         bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        lines = -1;
         break;
     case Qt::Key_Down:
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        lines = 1;
         break;
     case Qt::Key_PageUp:
         bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        lines = -page;
         break;
     case Qt::Key_PageDown:
         bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        lines = page;
         break;
     case Qt::Key_Home:
-        if (control) bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        if (control) {
+            bar->triggerAction(QAbstractSlider::SliderToMinimum);
+            caret_ = Spot{};
+        } else {
+            caret_.column = 0;
+        }
         break;
     case Qt::Key_End:
-        if (control) bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        if (control) {
+            bar->triggerAction(QAbstractSlider::SliderToMaximum);
+            caret_ = EndOfLines();
+        } else if (caret_.line < shown_) {
+            caret_.column = lines_[static_cast<std::size_t>(caret_.line)].size();
+        }
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        caret_ = SpotOf(OffsetOf(caret_) + (event->key() == Qt::Key_Left ? -1 : 1));
         break;
     default:
         event->ignore();
         return;
     }
+    if (lines != 0 && shown_ > 0) {
+        const qsizetype top = FirstShownLine();
+        const qsizetype bottom = std::min(shown_ - 1, top + std::max(1, bar->pageStep()) - 1);
+        const qsizetype line = std::clamp(caret_.line + lines, std::min(top, shown_ - 1), bottom);
+        caret_ = Spot{line, std::min(caret_.column, lines_[static_cast<std::size_t>(line)].size())};
+    }
+    if (!event->modifiers().testFlag(Qt::ShiftModifier)) anchor_ = caret_;
+    viewport()->update();
+    CaretMoved();
     event->accept();
+}
+
+int TLineView::OffsetOf(Spot spot) const {
+    if (shown_ == 0) return 0;
+    // A spot past the last line (the list shrank under it) stands at the end.
+    if (spot.line >= shown_) spot = EndOfLines();
+    qsizetype offset = 0;
+    for (qsizetype line = 0; line < spot.line; ++line)
+        offset += lines_[static_cast<std::size_t>(line)].size() + 1;
+    return static_cast<int>(offset + spot.column);
+}
+
+TLineView::Spot TLineView::SpotOf(int offset) const {
+    if (offset <= 0 || shown_ == 0) return {};
+    qsizetype left = offset;
+    for (qsizetype line = 0; line < shown_; ++line) {
+        const qsizetype length = lines_[static_cast<std::size_t>(line)].size();
+        if (left <= length) return {line, left};
+        left -= length + 1;
+    }
+    return EndOfLines();
+}
+
+int TLineView::CaretOffset() const {
+    return OffsetOf(caret_);
+}
+
+int TLineView::AnchorOffset() const {
+    return OffsetOf(anchor_);
+}
+
+void TLineView::SelectOffsets(int anchor, int caret) {
+    anchor_ = SpotOf(anchor);
+    caret_ = SpotOf(caret);
+    const qsizetype top = FirstShownLine();
+    QScrollBar* bar = verticalScrollBar();
+    if (caret_.line < top || caret_.line >= top + bar->pageStep())
+        bar->setValue(static_cast<int>(std::max<qsizetype>(0, caret_.line - bar->pageStep() / 2)));
+    viewport()->update();
+    CaretMoved();
+}
+
+QRect TLineView::OffsetRect(int offset) const {
+    const Spot spot = SpotOf(offset);
+    if (spot.line >= shown_) return {};
+    const Place place = PlaceOf(spot.line);
+    if (place.top + place.height <= 0 || place.top >= viewport()->height()) return {};
+    const QString& text = lines_[static_cast<std::size_t>(spot.line)];
+    const QFontMetrics metrics = fontMetrics();
+    const int left = qRound(place.left) + metrics.horizontalAdvance(text.left(spot.column));
+    const int width = spot.column < text.size() ? metrics.horizontalAdvance(text.at(spot.column)) : 1;
+    const QPoint origin = viewport()->mapTo(this, QPoint(left, qRound(place.top)));
+    return {origin.x(), origin.y(), width, qRound(place.height)};
+}
+
+int TLineView::OffsetAt(const QPoint& point) const {
+    const QPoint inView = viewport()->mapFrom(this, point);
+    if (!viewport()->rect().contains(inView) || shown_ == 0) return -1;
+    return OffsetOf(SpotAt(inView));
+}
+
+void TLineView::CaretMoved() {
+    if (!hasFocus() || !QAccessible::isActive()) return;
+    QAccessibleTextCursorEvent moved(this, CaretOffset());
+    QAccessible::updateAccessibility(&moved);
 }

@@ -53,6 +53,19 @@ public:
     // Changes whenever the view's lines are written by anything but the View* calls.
     quint64 ViewGeneration() const { return viewGeneration_; }
 
+    // The caret and the selection as offsets into toPlainText(), for assistive
+    // technology: the caret follows the keys, so a screen reader reads the line
+    // the user moved to.
+    int CaretOffset() const;
+    int AnchorOffset() const;
+    // Selects from `anchor` to `caret` (equal: moves the caret) and shows the caret's line.
+    void SelectOffsets(int anchor, int caret);
+    // The character at `offset` as drawn, in the widget's coordinates; empty when
+    // its line is not shown.
+    QRect OffsetRect(int offset) const;
+    // The offset drawn at a point of the widget; -1 outside the lines.
+    int OffsetAt(const QPoint& point) const;
+
 public slots:
     void setPlainText(const QString& text);
 
@@ -91,9 +104,6 @@ private:
         qreal left = 0;
     };
 
-    // Lets assistive technology read the lines (they live in no text document).
-    static void InstallAccessibility();
-
     int LineHeight() const;
     int VisibleLineCount() const;
     qsizetype FirstShownLine() const;
@@ -105,6 +115,10 @@ private:
     QString SelectedText() const;
     void Navigate(QKeyEvent* event);
     void ChangedFromOutside();
+    int OffsetOf(Spot spot) const;
+    Spot SpotOf(int offset) const;
+    // Tells assistive technology where the caret stands now.
+    void CaretMoved();
 
     QPointer<TMemo> input_;
     bool takingScroll_ = false;

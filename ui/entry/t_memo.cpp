@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "tariff/money.h"
+#include "ui/access/field_accessibles.h"
 #include "ui/entry/focus_rules.h"
 #include "ui/entry/key_input.h"
 #include "ui/entry/line_breaks.h"
@@ -44,6 +45,7 @@ QString WithinLineLength(const QString& text) {
 } // namespace
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent) {
+    a11y::InstallTextAccessibility();
     entry::SetUpListFrame(*this);
     setTabChangesFocus(true);
     textLines_ = document()->blockCount();

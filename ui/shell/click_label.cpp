@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -20,7 +22,9 @@ public:
     explicit ClickLabelAccessible(TClickLabel* label) : QAccessibleWidget(label) {}
 
     QAccessible::Role role() const override {
-        return label()->keyboardActivatable() ? QAccessible::Link : QAccessible::Button;
+        // A caption reached by Tab leads somewhere; a picture does something here.
+        return label()->icon().isNull() && label()->keyboardActivatable() ? QAccessible::Link
+                                                                          : QAccessible::Button;
     }
 
     QString text(QAccessible::Text t) const override {
@@ -63,6 +67,38 @@ void TClickLabel::setKeyboardActivatable(bool on) {
     keyboardActivatable_ = on;
     // Tab only: a mouse click still leaves the focus where the user was typing.
     setFocusPolicy(on ? Qt::TabFocus : Qt::NoFocus);
+    FollowPalette();
+}
+
+void TClickLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !recolouring_) FollowPalette();
+}
+
+void TClickLabel::FollowPalette() {
+    if (!keyboardActivatable_) return;
+    QPalette own = palette();
+    // The caption's colour is set on the label itself, so the application's palette, which the
+    // desktop's theme gives, tells light from dark: light text on a dark window is a dark palette.
+    const QPalette around = QApplication::palette(this);
+    const bool dark =
+        around.color(QPalette::WindowText).lightness() > around.color(QPalette::Window).lightness();
+    // A colour the form or the code gives is the link's own, whatever the palette now.
+    const QColor current = own.color(QPalette::Active, QPalette::WindowText);
+    if (!onDarkPalette_ || current != linkColour_) lightColour_ = current;
+    const QColor wanted = dark ? own.color(QPalette::Active, QPalette::Link) : lightColour_;
+    onDarkPalette_ = dark;
+    linkColour_ = wanted;
+    bool changed = false;
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        if (own.color(group, QPalette::WindowText) == wanted) continue;
+        own.setColor(group, QPalette::WindowText, wanted);
+        changed = true;
+    }
+    if (!changed) return;
+    recolouring_ = true;
+    setPalette(own);
+    recolouring_ = false;
 }
 
 void TClickLabel::setIcon(const QIcon& icon) {

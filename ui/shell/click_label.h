@@ -6,8 +6,10 @@
 // A link may also be reached with the Tab key (keyboardActivatable) and opened
 // with Space or Enter, so the links are no dead end for someone without a mouse.
 // A picture given as an icon is drawn at the screen's pixel density, so a vector
-// picture stays sharp on a scaled screen.
+// picture stays sharp on a scaled screen. A link on a dark palette is drawn in the
+// palette's link colour.
 
+#include <QColor>
 #include <QIcon>
 #include <QLabel>
 
@@ -29,11 +31,20 @@ signals:
     void Click();
 
 protected:
+    void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A link's colour is the form's blue on a light palette, which reads well there; on a dark one
+    // that blue all but vanishes, and the palette's own link colour, made for it, is taken.
+    void FollowPalette();
+
     bool keyboardActivatable_ = false;
     QIcon icon_;
+    QColor lightColour_;         // the link's colour as the form gives it
+    bool onDarkPalette_ = false; // the caption is in the palette's link colour
+    QColor linkColour_;          // the colour last given to the caption here
+    bool recolouring_ = false;
 };

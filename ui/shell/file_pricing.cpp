@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
@@ -273,7 +275,7 @@ void TFilePricing::Save(const QString& path) {
     try {
         cases::CheckTarget(input_, path);
     } catch (const cases::CaseFileError& e) {
-        Refuse(e.Message(), path);
+        Refuse(e.Message());
         return;
     }
     // A workbook and a text table are written differently: a save under the other kind's ending
@@ -288,19 +290,20 @@ void TFilePricing::Save(const QString& path) {
     try {
         cases::PlaceTable(result_, path, input_);
     } catch (const cases::CaseFileError& e) {
-        Refuse(e.Message(), path);
+        Refuse(e.Message());
         return;
     }
     scratch_.reset();
     Report(path);
 }
 
-void TFilePricing::Refuse(const QString& message, const QString& path) {
+void TFilePricing::Refuse(const QString& message) {
     auto* box = new QMessageBox(QMessageBox::Warning, kTitle, message, QMessageBox::Ok, window_);
     box->setObjectName(QStringLiteral("BatchRefusal"));
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setFont(window_->font());
-    connect(box, &QMessageBox::finished, this, [this, path] { AskWhereToSave(path); });
+    // The name refused is no better the second time: the dialog starts again from the default.
+    connect(box, &QMessageBox::finished, this, [this] { AskWhereToSave(cases::DefaultOutputPath(input_)); });
     box->open();
 }
 
@@ -313,35 +316,47 @@ void TFilePricing::Report(const QString& path) {
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setFont(window_->font());
     box->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (summary_.errors != 0)
-        box->setInformativeText(
-            QStringLiteral("Строки с ошибками не рассчитаны: причина — в столбце «Ошибка»."));
+    const QString errorsNote =
+        summary_.errors != 0
+            ? QStringLiteral("Строки с ошибками не рассчитаны: причина — в столбце «Ошибка».")
+            : QString();
+    box->setInformativeText(errorsNote);
     QPushButton* openFile = box->addButton(QStringLiteral("Открыть файл"), QMessageBox::ActionRole);
     openFile->setObjectName(QStringLiteral("BatchOpenFile"));
     QPushButton* openFolder = box->addButton(QStringLiteral("Открыть папку"), QMessageBox::ActionRole);
     openFolder->setObjectName(QStringLiteral("BatchOpenFolder"));
-    connect(openFile, &QPushButton::clicked, this, [this, path] { OpenInSystem(path, false); });
-    connect(openFolder, &QPushButton::clicked, this,
-            [this, path] { OpenInSystem(QFileInfo(path).absolutePath(), true); });
+    // Every button of a message box closes it; these two close the report only once the system has
+    // opened what they ask for, so that a failure is told in the report with its figures kept.
+    auto* buttons = box->findChild<QDialogButtonBox*>();
+    for (QPushButton* button : {openFile, openFolder})
+        QObject::disconnect(button, &QAbstractButton::clicked, buttons, nullptr);
+    connect(openFile, &QPushButton::clicked, box,
+            [this, box, errorsNote, path] { OpenInSystem(box, errorsNote, path, false); });
+    connect(openFolder, &QPushButton::clicked, box, [this, box, errorsNote, path] {
+        OpenInSystem(box, errorsNote, QFileInfo(path).absolutePath(), true);
+    });
     box->open();
 }
 
-void TFilePricing::OpenInSystem(const QString& path, bool folder) {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
-    // No file manager, or no program for the file: the user is told where it is, the path
-    // selectable for a copy.
+void TFilePricing::OpenInSystem(QMessageBox* report, const QString& errorsNote, const QString& path,
+                                bool folder) {
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+        report->accept();
+        return;
+    }
+    // No file manager, or no program for the file: the report says where it is, beneath its own
+    // figures, and stays.
     const QString text = folder
                              ? QStringLiteral("Не удалось открыть папку: в системе нет программы для "
                                               "просмотра папок.\n\nПапка: %1")
                              : QStringLiteral("Не удалось открыть файл: в системе нет программы для файлов "
                                               "этого вида.\n\nФайл: %1");
-    auto* box = new QMessageBox(QMessageBox::Information, kTitle, text.arg(QDir::toNativeSeparators(path)),
-                                QMessageBox::Ok, window_);
-    box->setObjectName(QStringLiteral("BatchNotOpened"));
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setFont(window_->font());
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    box->open();
+    const QString failure = text.arg(QDir::toNativeSeparators(path));
+    report->setInformativeText(errorsNote.isEmpty() ? failure
+                                                    : errorsNote + QStringLiteral("\n\n") + failure);
+    // The path selectable for a copy, where the box names its label as Qt does.
+    if (auto* label = report->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
 void TFilePricing::Fail(const QString& message) {

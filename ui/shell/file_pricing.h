@@ -16,6 +16,7 @@
 #include "cases/table_preview.h"
 #include "tariff/duty_params.h"
 
+class QMessageBox;
 class QProgressDialog;
 class QTemporaryDir;
 class QThread;
@@ -60,12 +61,14 @@ private:
     // The save dialog, proposing `proposal`.
     void AskWhereToSave(const QString& proposal);
     void Save(const QString& path);
-    // A name that cannot take the table: the user is told why and asked again; the table waits.
-    void Refuse(const QString& message, const QString& path);
+    // A name that cannot take the table: the user is told why and asked again, from the default
+    // name; the table waits.
+    void Refuse(const QString& message);
     void Report(const QString& path);
     void Fail(const QString& message);
-    // Opens a file or folder in the program the system uses for it, or says where it is.
-    void OpenInSystem(const QString& path, bool folder);
+    // Opens a file or folder in the program the system uses for it and closes the report, or says
+    // in the report, below `errorsNote`, where it is.
+    void OpenInSystem(QMessageBox* report, const QString& errorsNote, const QString& path, bool folder);
 
     QWidget* window_;
     QString folder_; // where the last file was chosen

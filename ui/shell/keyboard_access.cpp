@@ -2,17 +2,70 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// Escape in a menu opened from the bar closes the menu and, in Qt, leaves the bar
+// lit with the focus on it: nothing shows where the keyboard is, and the next
+// digit typed is lost on the bar. Here it goes back to the control the user was in.
+class MenuEscape : public QObject {
+public:
+    MenuEscape(QMenuBar* bar, QObject* parent) : QObject(parent), bar_(bar) {
+        // The control the user works in: the last one to take the focus that is not
+        // the bar or a menu.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (now != nullptr && now != bar_ && qobject_cast<QMenu*>(now) == nullptr &&
+                now->window() == bar_->window())
+                work_ = now;
+        });
+        work_ = bar->window()->focusWidget();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+            auto* menu = static_cast<QMenu*>(watched);
+            // A submenu's Escape goes back to its parent menu, which stays open.
+            if (bar_->actions().contains(menu->menuAction())) QTimer::singleShot(0, this, &MenuEscape::BackToWork);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void BackToWork() {
+        if (bar_ == nullptr || QApplication::activePopupWidget() != nullptr || !bar_->hasFocus()) return;
+        // The bar leaves its keyboard mode as on a second Escape, and the focus goes
+        // back where the user was, as after a menu command.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(bar_, &escape);
+        if (work_ != nullptr && QApplication::focusWidget() != work_) work_->setFocus(Qt::MenuBarFocusReason);
+    }
+
+    QPointer<QMenuBar> bar_;
+    QPointer<QWidget> work_;
+};
+
+} // namespace
 
 void EnableMenuKeyboardAccess(QMainWindow* window) {
     const QString name = QStringLiteral("MenuKeyboardAccess");
     if (window->findChild<QShortcut*>(name, Qt::FindDirectChildrenOnly) != nullptr) return;
+    auto* escape = new MenuEscape(window->menuBar(), window);
+    for (QAction* item : window->menuBar()->actions())
+        if (item->menu() != nullptr) item->menu()->installEventFilter(escape);
     auto* shortcut = new QShortcut(QKeySequence(Qt::Key_F10), window);
     shortcut->setObjectName(name);
     QObject::connect(shortcut, &QShortcut::activated, window, [window] {

@@ -16,6 +16,7 @@
 
 #include "ui/shell/artwork.h"
 #include "ui/shell/keyboard_access.h"
+#include "ui/shell/screen_fit.h"
 #include "ui/shell/text_colour.h"
 #include "ui/shell/window_placement.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 // The client area of the window: the pages above a 20-pixel status bar.
 constexpr int kClientWidth = 476;
-constexpr int kClientHeight = 507;
 constexpr int kPagesHeight = 487;
 constexpr int kStatusHeight = 20;
 constexpr int kStatusPanelWidth = 200;
@@ -37,6 +37,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent) {
     SetUpWindow();
     ConnectHandlers();
     FormCreate();
+    SetUpScreenReader();
 }
 
 TForm1::~TForm1() = default;
@@ -93,8 +94,11 @@ void TForm1::SetUpWindow() {
     // for line beside the claims and scroll with them.
     P1_MassResult_Memo->FollowLines(P1_MassCalc_Memo);
     SetTextColour(CorrectCourtOptionFor500, QColor(128, 128, 128));
+    SetUpOrdersAboveLimitNote();
 
-    setFixedSize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+    // The fixed size of the pages with the menu above and the status bar below, unless the
+    // screen is smaller than that.
+    KeepWindowFittingItsScreen(this);
     EnableMenuKeyboardAccess(this);
     EnablePageSwitchKeys(PageControl1);
 }
@@ -245,4 +249,6 @@ void TForm1::FormCreate() {
     P1_MassResult_Memo->ClearSilently();
     mnuCalcType0Click(mnuCalcType0);
     P1_StateDuty_Edit->ClearRaisingChange();
+    // The user starts where the work starts, with the caret in the claim.
+    P1_Claim_Edit->setFocus(Qt::OtherFocusReason);
 }

@@ -4,6 +4,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <cstddef>
 
 #include "tariff/tariff.h"
 #include "ui/tabs/mass_pricing.h"
@@ -16,6 +17,9 @@ class TClaimCalculationWindow;
 class TEdit;
 class TFilePricing;
 class TMemo;
+namespace a11y {
+class ResultAnnouncer;
+}
 
 class TForm1 : public QMainWindow, private Ui::TForm1 {
     Q_OBJECT
@@ -31,6 +35,8 @@ public:
     // The status-bar names of the two tariff regimes, indexed by CalcType; the engine's
     // table of option names holds them.
     static const QString CalcTypeNames[2];
+    // What the distribution tab's claim says, beside its red, when more is granted than claimed.
+    static const QString kOverClaimWords;
 
     // The duty of a claim text under the current options, as a duty field shows it.
     QString DutyText(const QString& claimText) const;
@@ -117,6 +123,7 @@ protected:
 private:
     void FormCreate();
     void SetUpWindow();
+    void SetUpScreenReader();
     void ShowOptionNames();
     void ConnectHandlers();
     void ConnectAmountFields();
@@ -125,12 +132,19 @@ private:
     void ConnectFilePricing();
     static void ReadDecimalSeparator();
     TEdit* ActiveDutyField() const;
+    // The Simple tab's duty field marked where its court order cannot be issued.
+    void ShowCourtOrderLimit();
+    // The mass list's word on the lines it priced as court orders above the limit.
+    void SetUpOrdersAboveLimitNote();
+    void ShowOrdersAboveLimit(std::size_t lines);
 
     QLabel* spCalcTypePanel = nullptr;
+    QLabel* P1_OrdersAboveLimit_Label = nullptr;
     QButtonGroup* courtButtons_ = nullptr;
     QButtonGroup* instanceButtons_ = nullptr;
     QButtonGroup* payerButtons_ = nullptr;
     MassPricing massPricing_;
     TClaimCalculationWindow* claimCalculation_ = nullptr;
     TFilePricing* filePricing_ = nullptr;
+    a11y::ResultAnnouncer* announcer_ = nullptr;
 };

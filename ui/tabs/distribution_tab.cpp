@@ -44,7 +44,11 @@ void TForm1::P4_Satisfied_EditChange() {
         // Granting more than was claimed is flagged on the claim itself.
         const tariff::Money c = QStrToMoney(P4_Claim_Edit->text());
         const tariff::Money s = QStrToMoney(P4_Satisfied_Edit->text());
-        SetBaseColour(P4_Claim_Edit, c < s ? QColor(255, 0, 0) : QColor(255, 255, 255));
+        const bool over = c < s;
+        SetBaseColour(P4_Claim_Edit, over ? QColor(255, 0, 0) : QColor(255, 255, 255));
+        // The red says nothing to a user who does not see it; the words say it to all.
+        P4_Claim_Edit->setToolTip(over ? kOverClaimWords : QString());
+        P4_Claim_Edit->setAccessibleDescription(over ? kOverClaimWords : QString());
     }
     Distribution_Recalculation();
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tariff/filing_text.h"
+
 #include "ui/entry/money_text.h"
 #include "ui/entry/t_line_view.h"
 #include "ui/entry/t_memo.h"
@@ -89,4 +91,17 @@ void MassPricing::Run(TMemo& input, TLineView& results, const tariff::TDutyParam
     }
     results.ViewShow(lines);
     resultsGeneration_ = results.ViewGeneration();
+
+    // Whether a court order is priced at all depends on the options alone (the instance,
+    // the court), not on the claim: one claim above the limit asks the engine for all.
+    ordersAboveLimit_ = 0;
+    if (!claimAboveLimitAsClaim && options.CourtOrder != 0) {
+        tariff::TDutyParams probe = options;
+        probe.Claim = tariff::kCourtOrderClaimLimit + 1;
+        if (tariff::CourtOrderAboveLimit(probe))
+            for (qsizetype i = 0; i < lines; ++i) {
+                const std::optional<tariff::Money>& claim = claims_[static_cast<std::size_t>(i)];
+                if (claim && *claim > tariff::kCourtOrderClaimLimit) ++ordersAboveLimit_;
+            }
+    }
 }

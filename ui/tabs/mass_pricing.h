@@ -4,6 +4,7 @@
 // costs nothing. A line's duty depends on nothing but its text and the options, so a
 // remembered duty is reused only while both are the same.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -20,7 +21,12 @@ public:
     // claim exceeds tariff::kCourtOrderClaimLimit is priced as an ordinary claim. A
     // line that holds no amount (empty, unreadable, beyond Money) gets an empty
     // result line: it is no claim, and a duty beside it would be counted as one.
-    void Run(TMemo& input, TLineView& results, const tariff::TDutyParams& options, bool claimAboveLimitAsClaim);
+    void Run(TMemo& input, TLineView& results, const tariff::TDutyParams& options,
+             bool claimAboveLimitAsClaim);
+
+    // How many lines the last Run priced as court orders though their claim exceeds
+    // tariff::kCourtOrderClaimLimit: no court issues such an order.
+    std::size_t OrdersAboveLimit() const { return ordersAboveLimit_; }
 
 private:
     // Everything a line's duty depends on besides its claim.
@@ -47,4 +53,5 @@ private:
     std::vector<std::optional<tariff::Money>> claims_;
     std::vector<std::uint8_t> priced_; // the result line holds this line's duty
     std::vector<std::uint8_t> unread_; // the claim is not read from the line's text yet
+    std::size_t ordersAboveLimit_ = 0;
 };

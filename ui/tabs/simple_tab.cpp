@@ -25,8 +25,24 @@ void TForm1::Recalculation() {
     P3_StateDuty1_Edit->setText(DutyText(P3_Claim1_Edit->text()));
     // A claim typed as the bare "0" shows the duty of a zero claim under the options in force.
     if (IsZeroText(P1_Claim_Edit->text())) P1_StateDuty_Edit->setText(ZeroClaimDutyText());
+    // An option can take the order out of reach without changing the figure.
+    ShowCourtOrderLimit();
     // Every option handler and the regime menu end up here.
     RefreshClaimCalculation();
+}
+
+void TForm1::ShowCourtOrderLimit() {
+    // The field keeps the order's figure, which is what the user asked for; the mark says that no
+    // court issues the order for this sum and what the claim costs instead. It belongs to the
+    // figure of this claim only: a duty cleared or copied in from elsewhere has none.
+    QString note;
+    if (CurParams.CourtOrder != 0 && !P1_StateDuty_Edit->text().isEmpty()) {
+        tariff::TDutyParams params = CurParams;
+        params.Claim = QStrToMoney(P1_Claim_Edit->text());
+        if (P1_StateDuty_Edit->text() == MoneyToQStr(tariff::CalcStateDuty(params)))
+            note = QString::fromStdU16String(tariff::CourtOrderLimitNote(params));
+    }
+    P1_StateDuty_Edit->SetNotice(note);
 }
 
 void TForm1::CourtChosen(tariff::Court court) {

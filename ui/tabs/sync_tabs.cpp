@@ -65,6 +65,7 @@ void TForm1::Sync_Tabs() {
 }
 
 void TForm1::P1_StateDuty_EditChange() {
+    ShowCourtOrderLimit();
     Sync_Tabs();
 }
 
