@@ -27,21 +27,6 @@ namespace {
 
 #ifndef _WIN32
 
-// A register of `rows` cases, its sheet large enough for the threads and the buffers that matter.
-QByteArray Rows(int rows) {
-    QByteArray xml = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Номер дела</t></is></c>"
-                     "<c r=\"B1\" t=\"inlineStr\"><is><t>Цена иска</t></is></c>"
-                     "<c r=\"C1\" t=\"inlineStr\"><is><t>Суд</t></is></c></row>";
-    for (int i = 2; i <= rows + 1; ++i) {
-        const QByteArray n = QByteArray::number(i);
-        xml += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>2-" + n +
-               "/2025</t></is></c><c r=\"B" + n + "\"><v>" + QByteArray::number(i * 7919 % 5000000) +
-               ".25</v></c><c r=\"C" + n + "\" t=\"inlineStr\"><is><t>" + (i % 3 ? "СОЮ" : "АС") +
-               "</t></is></c></row>";
-    }
-    return xml;
-}
-
 struct LimitedRun {
     bool crashed = false;
     int exitCode = -1;
@@ -76,7 +61,7 @@ TEST(BatchShortOfMemory, SaysSoAndWritesNothingUnderEveryLimit) {
 #else
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("реестр.xlsx"));
-    ASSERT_TRUE(xlsx_books::WriteZip(book, xlsx_books::OneSheet(Rows(100000))));
+    ASSERT_TRUE(xlsx_books::WriteZip(book, xlsx_books::OneSheet(xlsx_books::RegisterRows(100000))));
     const QByteArray before = xlsx_books::FileHash(book);
     for (const char* kind : {"xlsx", "csv"}) {
         const QString output = dir.filePath(QStringLiteral("итог.") + QLatin1String(kind));
