@@ -1,6 +1,6 @@
-// A book whose sheet holds one very long token, priced by stavron-batch into CSV and into a book:
-// an attribute of 16 and of 64 MiB on a row, and a text of as many bytes in a cell beside. The
-// time of a book four times longer should be about four times the time, whatever the token.
+// A book whose sheet holds one very long token, an attribute of 16 and of 64 MiB on a row, priced
+// by stavron-batch into CSV and into a book. The time of a token four times longer should be
+// about four times the time. (A cell's text that long is refused at once: no cell holds it.)
 //
 //   xlsx_token_bench
 //   STAVRON_BENCH_BATCH=/path/to/stavron-batch xlsx_token_bench   (another build of the program)
@@ -60,28 +60,23 @@ bool WriteBook(const QString& path, const QByteArray& sheet) {
     return zipClose(zip, nullptr) == ZIP_OK && ok;
 }
 
-// The sheet: a header, a row carrying the long token, a few plain rows.
-QByteArray Sheet(qsizetype tokenBytes, bool attribute) {
+// The sheet: a header, a row carrying the long attribute, a few plain rows.
+QByteArray Sheet(qsizetype tokenBytes) {
     QByteArray sheet =
         "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Цена иска</t></is></c>"
-        "<c r=\"B1\" t=\"inlineStr\"><is><t>Примечание</t></is></c></row>";
-    const QByteArray filler(tokenBytes, 'x');
-    if (attribute)
-        sheet += "<row r=\"2\" note=\"" + filler + "\"><c r=\"A2\"><v>150000</v></c></row>";
-    else
-        sheet += "<row r=\"2\"><c r=\"A2\"><v>150000</v></c><c r=\"B2\" t=\"inlineStr\"><is><t>" + filler +
-                 "</t></is></c></row>";
+        "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Цена иска</t></is></c></row>"
+        "<row r=\"2\" note=\"" +
+        QByteArray(tokenBytes, 'x') + "\"><c r=\"A2\"><v>150000</v></c></row>";
     for (int i = 3; i < 100; ++i)
         sheet += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) + "\"><v>" +
                  QByteArray::number(i * 1000) + "</v></c></row>";
     return sheet + "</sheetData></worksheet>";
 }
 
-void LongToken(benchmark::State& state, bool attribute, const char* suffix) {
+void LongAttribute(benchmark::State& state, const char* suffix) {
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("token.xlsx"));
-    if (!WriteBook(book, Sheet(static_cast<qsizetype>(state.range(0)) << 20, attribute))) {
+    if (!WriteBook(book, Sheet(static_cast<qsizetype>(state.range(0)) << 20))) {
         state.SkipWithError("the book is not written");
         return;
     }
@@ -96,15 +91,11 @@ void LongToken(benchmark::State& state, bool attribute, const char* suffix) {
 }
 
 void BM_AttributeIntoCsv(benchmark::State& state) {
-    LongToken(state, true, "csv");
+    LongAttribute(state, "csv");
 }
 void BM_AttributeIntoXlsx(benchmark::State& state) {
-    LongToken(state, true, "xlsx");
+    LongAttribute(state, "xlsx");
 }
-void BM_TextIntoCsv(benchmark::State& state) {
-    LongToken(state, false, "csv");
-}
-
 BENCHMARK(BM_AttributeIntoCsv)
     ->Arg(16)
     ->Arg(64)
@@ -117,8 +108,6 @@ BENCHMARK(BM_AttributeIntoXlsx)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextIntoCsv)->Arg(16)->Arg(64)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-
 } // namespace
 
 int main(int argc, char** argv) {

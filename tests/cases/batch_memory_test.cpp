@@ -25,7 +25,7 @@
 
 namespace {
 
-#ifndef _WIN32
+#if !defined(_WIN32) && !defined(STAVRON_SANITIZED)
 
 struct LimitedRun {
     bool crashed = false;
