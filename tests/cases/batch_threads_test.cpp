@@ -9,36 +9,42 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include "tests/cases/batch_program.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/file_bytes.h"
 
 namespace {
 
-void PriceIntoBothKinds(const QString& input, const QString& dir) {
+// The runs into a book and into CSV, each checked and its output removed.
+std::vector<BatchRun> PriceIntoBothKinds(const QString& input, const QString& dir) {
+    std::vector<BatchRun> runs;
     for (const char* kind : {"xlsx", "csv"}) {
         const QString output = QDir(dir).filePath(QStringLiteral("итог.") + QLatin1String(kind));
         const QStringList before = FilesIn(dir);
-        const BatchRun run = RunBatch({input, QStringLiteral("-o"), output});
+        runs.push_back(RunBatch({input, QStringLiteral("-o"), output}));
+        const BatchRun& run = runs.back();
         SCOPED_TRACE(::testing::Message() << QDir(dir).relativeFilePath(input).toStdString() << " into "
                                           << kind << ": " << run.err.toStdString());
-        ASSERT_TRUE(run.exitCode == 0 || run.exitCode == 1 || run.exitCode == 2) << run.exitCode;
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 1 || run.exitCode == 2) << run.exitCode;
         if (run.exitCode == 2) {
             EXPECT_EQ(FilesIn(dir), before);
         } else {
             EXPECT_TRUE(QFile::remove(output));
         }
     }
+    return runs;
 }
 
 TEST(BatchThreads, ALargeRegisterIntoBothKinds) {
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("реестр.xlsx"));
     ASSERT_TRUE(xlsx_books::WriteZip(book, xlsx_books::OneSheet(xlsx_books::RegisterRows(100000))));
-    PriceIntoBothKinds(book, dir.path());
-    const BatchRun run = RunBatch({book, QStringLiteral("-o"), dir.filePath(QStringLiteral("итог.csv"))});
-    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Строк с делами")), QStringLiteral("100000"));
+    for (const BatchRun& run : PriceIntoBothKinds(book, dir.path())) {
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Строк с делами")), QStringLiteral("100000"));
+    }
 }
 
 TEST(BatchThreads, EveryFuzzSeedIntoBothKinds) {
