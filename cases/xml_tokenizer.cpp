@@ -210,15 +210,17 @@ XmlTokenizer::Step XmlTokenizer::Text() {
 XmlTokenizer::Step XmlTokenizer::Reference(const char*& at, const char* end, char32_t& code) {
     const char* const data = buffer_.data();
     const qint64 place = base_ + (at - data);
-    const char* from = at + 1;
-    if (referenceAt_ == place) from = std::max(from, data + (referenceLooked_ - base_));
-    const auto* semicolon =
-        static_cast<const char*>(std::memchr(from, ';', static_cast<std::size_t>(end - from)));
-    if (semicolon == nullptr) {
+    const char* semicolon = at + 1;
+    if (referenceAt_ == place) semicolon = std::max(semicolon, data + (referenceLooked_ - base_));
+    // A reference is a name or a number: anything else before its ";" leaves it unfinished at
+    // once, so no reference is waited for past its own bytes.
+    while (semicolon < end && *semicolon != ';' && (IsNameChar(*semicolon) || *semicolon == '#')) ++semicolon;
+    if (semicolon == end) {
         referenceAt_ = place;
         referenceLooked_ = base_ + (end - data);
         return Step::NeedMore;
     }
+    if (*semicolon != ';') return Fail("ссылка без «;»", at - data);
     const auto c = Referenced(std::string_view(at + 1, static_cast<std::size_t>(semicolon - at - 1)));
     if (!c) return Fail("ссылка на неизвестную сущность или недопустимый знак", at - buffer_.data());
     code = *c;

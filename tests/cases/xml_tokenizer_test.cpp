@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"a comment never closed", "<a><!-- x -> > </a>"},
         Document{"an instruction never closed", "<a><?pi x ? > </a>"},
         Document{"CDATA never closed", "<a><![CDATA[x ]> ] ]></a>"},
-        Document{"a long reference never ended", "<a>&" + std::string(300, 'q') + "</a>"}));
+        Document{"a long reference never ended", "<a>&" + std::string(300, 'q') + "</a>"},
+        Document{"a reference ended by a blank, its ; later", "<a>&amp x;</a>"},
+        Document{"a reference in a value ended by its quote", "<a b=\"&amp\" c=\"x;\"/>"}));
 
 } // namespace
