@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdio>
 #include <iterator>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -392,7 +393,8 @@ std::optional<Command> Parse(const QStringList& args, bool& help) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+// Whatever escapes the run (memory run out outside the pricing itself) is said, not left to abort.
+int main(int argc, char* argv[]) try {
     QCoreApplication app(argc, argv);
     bool help = false;
     const std::optional<Command> command = Parse(QCoreApplication::arguments(), help);
@@ -447,4 +449,22 @@ int main(int argc, char* argv[]) {
                   QStringLiteral("\n\nЗаписано: %1\n").arg(QDir::toNativeSeparators(command->output)));
     }
     return summary.errors == 0 ? kAllPriced : kRowErrors;
+} catch (...) {
+    const bool memory = [] {
+        try {
+            throw;
+        } catch (const std::bad_alloc&) {
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }();
+    const char* const text = memory ? "stavron-batch: Недостаточно памяти, чтобы выполнить команду.\n"
+                                    : "stavron-batch: внутренняя ошибка программы, команда не выполнена.\n";
+    try {
+        Print(stderr, QString::fromUtf8(text));
+    } catch (...) {
+        std::fputs(text, stderr);
+    }
+    return kNotWritten;
 }

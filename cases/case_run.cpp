@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "cases/case_pricer.h"
+#include "cases/run_failure.h"
 #include "cases/system_error.h"
 
 #ifdef _WIN32
@@ -181,8 +182,10 @@ Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDuty
     return summary;
 }
 
-Summary PriceFile(const QString& input, const QString& output, const tariff::TDutyParams& options,
-                  const ReadOptions& readOptions, const RunControl& control) {
+namespace {
+
+Summary PriceFileAsIs(const QString& input, const QString& output, const tariff::TDutyParams& options,
+                      const ReadOptions& readOptions, const RunControl& control) {
     CheckTarget(input, output);
 
     std::unique_ptr<TableReader> reader = OpenTable(input, readOptions);
@@ -201,6 +204,17 @@ Summary PriceFile(const QString& input, const QString& output, const tariff::TDu
         throw;
     }
     return summary;
+}
+
+} // namespace
+
+Summary PriceFile(const QString& input, const QString& output, const tariff::TDutyParams& options,
+                  const ReadOptions& readOptions, const RunControl& control) {
+    try {
+        return PriceFileAsIs(input, output, options, readOptions, control);
+    } catch (...) {
+        RethrowAsCaseFileError(QStringLiteral("рассчитать таблицу"), input);
+    }
 }
 
 Summary PriceInto(TableReader& reader, const QString& output, const tariff::TDutyParams& options,

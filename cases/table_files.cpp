@@ -6,6 +6,7 @@
 
 #include "cases/csv_reader.h"
 #include "cases/csv_writer.h"
+#include "cases/run_failure.h"
 #include "cases/xlsx_book_patcher.h"
 #include "cases/xlsx_reader.h"
 #include "cases/xlsx_writer.h"
@@ -84,7 +85,11 @@ std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& fin
 
 QStringList TableSheets(const QString& path) {
     if (!IsBookFile(path)) return {};
-    return XlsxSheetNames(path);
+    try {
+        return XlsxSheetNames(path);
+    } catch (...) {
+        RethrowAsCaseFileError(QStringLiteral("прочитать листы книги"), path);
+    }
 }
 
 QStringList TableSaveFilters(const QString& first) {

@@ -225,7 +225,7 @@ void XlsxBookPatcher::WriteHeader(const Row& header) {
                                 .arg(QDir::toNativeSeparators(d.shownPath), FileErrorText(d.file, code)));
     }
     // A reader of its own on the same file: the input's reader keeps the sheet open meanwhile.
-    zlib_filefunc64_def io = DeviceFileFunctions();
+    zlib_filefunc64_def io = DeviceFileFunctions(d.package.deviceLock.get());
     d.zip = unzOpen2_64(d.package.device, &io);
     if (!d.zip) throw CaseFileError(QStringLiteral("Книга .xlsx повреждена: оглавление архива не читается."));
     d.sink = std::make_unique<ZipSink>(&d.file);

@@ -4,6 +4,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -18,7 +20,11 @@ QString RelsOf(const QString& part);
 QString ResolvePart(const QString& baseDir, const QString& target);
 
 struct XlsxPackage {
-    QIODevice* device = nullptr;   // the book's file, open for reading
+    QIODevice* device = nullptr; // the book's file, open for reading
+    qint64 size = 0;             // its size, read once before any thread reads it
+    // Taken by every archive opened on `device`: the reader's, whose sheet a thread inflates
+    // ahead, and the patching writer's, which copies the other parts meanwhile.
+    std::unique_ptr<std::mutex> deviceLock = std::make_unique<std::mutex>();
     std::vector<ZipEntry> entries; // in the archive's order
     QString workbookPart;
     QString stylesPart;                              // empty when the book has none

@@ -151,7 +151,7 @@ void XlsxReader::Impl::CheckEntries() {
                 QStringLiteral(
                     "Книга распаковывается больше чем в %1 МБ при размере файла %2 МБ — больше, чем "
                     "бывает у таблиц. Это похоже на zip-бомбу; файл не читается.")
-                    .arg(Mib(budget), Mib(package.device->size())));
+                    .arg(Mib(budget), Mib(package.size)));
     }
     if (status != UNZ_END_OF_LIST_OF_FILE) Damaged(QStringLiteral("не читается оглавление zip-архива"));
 }
@@ -174,7 +174,7 @@ void XlsxReader::Impl::CheckXml(QXmlStreamReader& reader, const BoundedPart& par
                                            "в книгах не встречаются и служат для атак; файл не читается.")
                                 .arg(PartTitle(name)));
     if (!reader.hasError()) return;
-    RefuseStream({nullptr, part, name, false, limits, package.device->size()});
+    RefuseStream({nullptr, part, name, false, limits, package.size});
     Damaged(QStringLiteral("в части %1 неверный XML (строка %2: %3)")
                 .arg(PartTitle(name))
                 .arg(reader.lineNumber())
@@ -296,13 +296,14 @@ void XlsxReader::Impl::ReadStrings(const QString& part) {
     auto stream = OpenPart(part, std::min(budget, limits.sharedStringsBytes));
     if (!stream) return;
     if (found != entries.constEnd() && found->unpacked >= kReadAheadFrom) stream->ReadAhead();
-    ReadSharedStrings(*stream, part, limits, package.device->size(), strings, stringEnds);
+    ReadSharedStrings(*stream, part, limits, package.size, strings, stringEnds);
     ClosePart(*stream, part);
 }
 
 void XlsxReader::Impl::Open(const QString& sheet, bool namesOnly) {
     if (!package.device->isOpen() && !package.device->open(QIODevice::ReadOnly))
         throw CaseFileError(QStringLiteral("Файл книги не открывается для чтения."));
+    package.size = package.device->size();
     RefuseCompoundFile(*package.device);
     package.device->seek(0);
     const QByteArray head = package.device->peek(4);
@@ -310,9 +311,9 @@ void XlsxReader::Impl::Open(const QString& sheet, bool namesOnly) {
         throw CaseFileError(
             QStringLiteral("Файл не является книгой .xlsx: в нём нет zip-архива, которым хранится книга. "
                            "Сохраните таблицу в формате «Книга Excel (.xlsx)» или CSV."));
-    budget = limits.unpackedFloor + limits.unpackedRatio * package.device->size();
+    budget = limits.unpackedFloor + limits.unpackedRatio * package.size;
 
-    zlib_filefunc64_def io = DeviceFileFunctions();
+    zlib_filefunc64_def io = DeviceFileFunctions(package.deviceLock.get());
     zip = unzOpen2_64(package.device, &io);
     if (!zip) Damaged(QStringLiteral("не находится оглавление zip-архива"));
     CheckEntries();
@@ -357,7 +358,7 @@ void XlsxReader::Impl::OpenSheet(const QString& name) {
     sheetSize = static_cast<qint64>(std::min<quint64>(entry->unpacked, quint64{1} << 60));
     sheetPart = OpenPart(name);
     if (entry->unpacked >= kReadAheadFrom) sheetPart->ReadAhead();
-    SheetBook book{&strings, &stringEnds, &dateStyles, system1904, limits, package.device->size()};
+    SheetBook book{&strings, &stringEnds, &dateStyles, system1904, limits, package.size};
     sheetReader = std::make_unique<SheetReader>(*sheetPart, name, book);
 }
 

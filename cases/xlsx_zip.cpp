@@ -1,10 +1,13 @@
 #include "cases/xlsx_zip.h"
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstring>
+#include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "cases/block_queue.h"
@@ -14,31 +17,32 @@ namespace cases {
 
 namespace {
 
-// Each archive opened on a device reads it at a place of its own, and each read or write is a
-// seek and the read or write under one lock: a book's sheet is inflated ahead on a thread of its
-// own while the writer of the patched book copies the book's other parts from the same file.
+// Each archive opened on a device reads it at a place of its own: each read or write is a seek
+// and the read or write, under the device's lock where it has one.
 struct DeviceStream {
     QIODevice* device;
+    std::mutex* lock;
     qint64 pos = 0;
-};
 
-std::mutex& DeviceLock() {
-    static std::mutex lock;
-    return lock;
-}
+    std::unique_lock<std::mutex> Hold() const {
+        return lock != nullptr ? std::unique_lock<std::mutex>(*lock) : std::unique_lock<std::mutex>();
+    }
+};
 
 bool SeekTo(DeviceStream& s) {
     return s.device->pos() == s.pos || s.device->seek(s.pos);
 }
 
-voidpf ZCALLBACK DeviceOpen(voidpf, const void* device, int) {
+voidpf ZCALLBACK DeviceOpen(voidpf lock, const void* device, int) {
     auto* d = static_cast<QIODevice*>(const_cast<void*>(device));
-    const std::lock_guard<std::mutex> hold(DeviceLock());
-    return new DeviceStream{d, d->pos()};
+    auto* stream = new DeviceStream{d, static_cast<std::mutex*>(lock)};
+    const auto hold = stream->Hold();
+    stream->pos = d->pos();
+    return stream;
 }
 uLong ZCALLBACK DeviceRead(voidpf, voidpf stream, void* buffer, uLong size) {
     auto& s = *static_cast<DeviceStream*>(stream);
-    const std::lock_guard<std::mutex> hold(DeviceLock());
+    const auto hold = s.Hold();
     if (!SeekTo(s)) return 0;
     const qint64 n = s.device->read(static_cast<char*>(buffer), static_cast<qint64>(size));
     if (n > 0) s.pos += n;
@@ -46,7 +50,7 @@ uLong ZCALLBACK DeviceRead(voidpf, voidpf stream, void* buffer, uLong size) {
 }
 uLong ZCALLBACK DeviceWrite(voidpf, voidpf stream, const void* data, uLong size) {
     auto& s = *static_cast<DeviceStream*>(stream);
-    const std::lock_guard<std::mutex> hold(DeviceLock());
+    const auto hold = s.Hold();
     if (!SeekTo(s)) return 0;
     const qint64 n = s.device->write(static_cast<const char*>(data), static_cast<qint64>(size));
     if (n > 0) s.pos += n;
@@ -58,7 +62,7 @@ ZPOS64_T ZCALLBACK DeviceTell(voidpf, voidpf stream) {
 long ZCALLBACK DeviceSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
     auto& s = *static_cast<DeviceStream*>(stream);
     if (offset > static_cast<ZPOS64_T>(LLONG_MAX)) return -1;
-    const std::lock_guard<std::mutex> hold(DeviceLock());
+    const auto hold = s.Hold();
     qint64 to = static_cast<qint64>(offset);
     if (origin == ZLIB_FILEFUNC_SEEK_CUR) to += s.pos;
     if (origin == ZLIB_FILEFUNC_SEEK_END) to += s.device->size();
@@ -74,6 +78,32 @@ int ZCALLBACK DeviceError(voidpf, voidpf) {
     return 0;
 }
 
+std::function<void(PartThread)>& PartThreadFault() {
+    static std::function<void(PartThread)> fault;
+    return fault;
+}
+
+// The handles a read-ahead thread holds. minizip keeps one current part per handle, so while a
+// part is inflated ahead, any other use of its handle would move that thread's part under it.
+#ifndef NDEBUG
+std::mutex claimedLock;
+std::vector<unzFile> claimed;
+
+void Claim(unzFile zip, bool take) {
+    const std::lock_guard<std::mutex> hold(claimedLock);
+    if (take)
+        claimed.push_back(zip);
+    else
+        claimed.erase(std::find(claimed.begin(), claimed.end(), zip));
+}
+bool Claimed(unzFile zip) {
+    const std::lock_guard<std::mutex> hold(claimedLock);
+    return std::find(claimed.begin(), claimed.end(), zip) != claimed.end();
+}
+#else
+void Claim(unzFile, bool) {}
+#endif
+
 [[noreturn]] void NotWritten(const QString& part) {
     throw CaseFileError(
         QStringLiteral("Книга .xlsx не записывается: часть «%1» не ложится в архив.").arg(part));
@@ -86,42 +116,47 @@ constexpr quint64 kZip64From = 0xFFFFFFFFULL;
 } // namespace
 
 // The deflating of a streamed part, on a thread of its own: the caller gives blocks of the part,
-// at most a few ahead, and the thread deflates and writes them in order. A block that cannot be
-// written stops the thread and closes the queue; the caller learns it at its next block or at
-// the end.
+// at most a few ahead, and the thread deflates and writes them in order. Whatever stops the
+// thread (a block that cannot be written, memory run out) closes the queue and is kept; the
+// caller is thrown it at its next block or at the end.
 struct ZipSink::Deflater {
     BlockQueue<QByteArray> blocks{4};
-    bool failed = false; // read once the thread has ended
+    std::exception_ptr failure; // read once the thread has ended
     std::thread thread;
 
     explicit Deflater(ZipSink& sink) {
-        thread = std::thread([this, &sink] {
-            while (std::optional<QByteArray> block = blocks.Take()) {
-                try {
+        const std::function<void(PartThread)> fault = PartThreadFault();
+        thread = std::thread([this, &sink, fault] {
+            try {
+                while (std::optional<QByteArray> block = blocks.Take()) {
+                    if (fault) fault(PartThread::Deflate);
                     sink.Deflate(*block);
-                } catch (const CaseFileError&) {
-                    failed = true;
-                    blocks.Close();
-                    return;
                 }
+            } catch (...) {
+                failure = std::current_exception();
+                blocks.Close();
             }
         });
     }
-    // Waits for the thread to write what it was given; false where it failed.
-    bool Finish() {
+    // Waits for the thread to write what it was given, and throws what stopped it.
+    void Finish() {
         blocks.Close();
         if (thread.joinable()) thread.join();
-        return !failed;
+        if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
     }
 };
 
-zlib_filefunc64_def DeviceFileFunctions() {
-    return {DeviceOpen, DeviceRead, DeviceWrite, DeviceTell, DeviceSeek, DeviceClose, DeviceError, nullptr};
+zlib_filefunc64_def DeviceFileFunctions(std::mutex* lock) {
+    return {DeviceOpen, DeviceRead, DeviceWrite, DeviceTell, DeviceSeek, DeviceClose, DeviceError, lock};
+}
+
+void SetPartThreadFault(std::function<void(PartThread)> fault) {
+    PartThreadFault() = std::move(fault);
 }
 
 // A part inflated ahead on a thread of its own, a few blocks at a time, while the caller parses
 // what it has: inflating a sheet and checking its sum are a fifth of reading it. Until the part
-// is closed, only this thread reads from the archive's handle.
+// is closed, only this thread uses the archive's handle.
 struct BoundedPart::Ahead {
     static constexpr int kBlock = 1 << 18;
     struct Block {
@@ -129,32 +164,50 @@ struct BoundedPart::Ahead {
         int size = 0; // 0 at the part's end, below 0 where minizip failed
     };
     BlockQueue<Block> ready{4};
+    std::exception_ptr failure; // what stopped the thread; read once the queue is closed
     std::thread thread;
+    unzFile zip;
     Block current;     // the block being taken
     qsizetype at = 0;  // how much of it has been
     bool over = false; // its end or its failure has been taken
 
-    Ahead(unzFile zip, qint64 limit) {
-        thread = std::thread([this, zip, limit] { Run(zip, limit); });
+    Ahead(unzFile handle, qint64 limit) : zip(handle) {
+        Claim(zip, true);
+        try {
+            thread = std::thread([this, limit, fault = PartThreadFault()] { Run(limit, fault); });
+        } catch (...) {
+            Claim(zip, false);
+            throw;
+        }
     }
     ~Ahead() {
         ready.Close();
         if (thread.joinable()) thread.join();
+        Claim(zip, false);
     }
-    void Run(unzFile zip, qint64 limit) {
-        for (qint64 total = 0;;) {
-            QByteArray bytes(kBlock, Qt::Uninitialized);
-            const int n = unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(kBlock));
-            if (n > 0) total += n;
-            // Past the bound nothing more is inflated: the reader refuses the part there.
-            if (!ready.Give({std::move(bytes), n}) || n <= 0 || total > limit) break;
+    void Run(qint64 limit, const std::function<void(PartThread)>& fault) {
+        try {
+            for (qint64 total = 0;;) {
+                if (fault) fault(PartThread::ReadAhead);
+                QByteArray bytes(kBlock, Qt::Uninitialized);
+                const int n = unzReadCurrentFile(zip, bytes.data(), static_cast<unsigned>(kBlock));
+                if (n > 0) total += n;
+                // Past the bound nothing more is inflated: the reader refuses the part there.
+                if (!ready.Give({std::move(bytes), n}) || n <= 0 || total > limit) break;
+            }
+        } catch (...) {
+            failure = std::current_exception();
         }
         ready.Close();
     }
-    // The next block into `current`; false where there is none to come.
+    // The next block into `current`; false where there is none to come. Throws what stopped the
+    // thread before the part's end.
     bool Next() {
         std::optional<Block> next = ready.Take();
-        if (!next) return false;
+        if (!next) {
+            if (failure) std::rethrow_exception(failure);
+            return false;
+        }
         current = std::move(*next);
         at = 0;
         return true;
@@ -173,6 +226,7 @@ void BoundedPart::ReadAhead() {
 }
 
 bool BoundedPart::Open(const ZipEntry& entry) {
+    assert(!Claimed(zip_) && "the handle is being read ahead");
     unz64_file_pos position = entry.position;
     if (unzGoToFilePos64(zip_, &position) != UNZ_OK || unzOpenCurrentFile(zip_) != UNZ_OK) return false;
     open_ = true;
@@ -191,6 +245,7 @@ bool BoundedPart::CloseChecked() {
 qint64 BoundedPart::readData(char* data, qint64 maxSize) {
     if (overLimit_ || failed_ || !open_) return -1;
     if (ahead_) return ReadAheadData(data, maxSize);
+    assert(!Claimed(zip_) && "the handle is being read ahead");
     const auto ask = static_cast<unsigned>(std::min<qint64>(maxSize, qint64{1} << 20));
     const int n = unzReadCurrentFile(zip_, data, ask);
     if (n < 0) {
@@ -210,7 +265,15 @@ qint64 BoundedPart::ReadAheadData(char* data, qint64 maxSize) {
     Ahead& a = *ahead_;
     if (a.over) return -1;
     if (a.at == a.current.size || a.current.size <= 0) {
-        if (!a.Next() || a.current.size < 0) {
+        bool next = false;
+        try {
+            next = a.Next();
+        } catch (...) {
+            failed_ = true;
+            a.over = true;
+            throw;
+        }
+        if (!next || a.current.size < 0) {
             failed_ = true;
             a.over = true;
             return -1;
@@ -239,7 +302,12 @@ ZipSink::ZipSink(QIODevice* device) {
 }
 
 ZipSink::~ZipSink() {
-    if (deflater_) deflater_->Finish();
+    if (deflater_) {
+        try {
+            deflater_->Finish();
+        } catch (...) { // the archive is given up: whatever stopped the thread has been thrown
+        }
+    }
     deflater_.reset();
     if (zip_) zipClose(zip_, nullptr);
 }
@@ -251,6 +319,7 @@ void ZipSink::Put(const QString& name, QByteArrayView data, int level) {
 }
 
 void ZipSink::Begin(const QString& name, int level, bool large, bool beside) {
+    assert(!deflater_ && "a part is still being deflated beside");
     current_ = name;
     const QByteArray utf8 = name.toUtf8();
     zip_fileinfo info{};
@@ -291,9 +360,8 @@ void ZipSink::Write(QByteArray&& data) {
 
 void ZipSink::StopDeflater() {
     if (!deflater_) return;
-    const bool ok = deflater_->Finish();
-    deflater_.reset();
-    if (!ok) NotWritten(current_);
+    const std::unique_ptr<Deflater> deflater = std::move(deflater_);
+    deflater->Finish();
 }
 
 void ZipSink::End() {
@@ -302,6 +370,8 @@ void ZipSink::End() {
 }
 
 void ZipSink::CopyRaw(unzFile from, const ZipEntry& entry) {
+    assert(!deflater_ && "a part is still being deflated beside");
+    assert(!Claimed(from) && "the handle is being read ahead");
     unz64_file_pos position = entry.position;
     unz_file_info64 info{};
     int method = 0, level = 0;
@@ -329,6 +399,7 @@ void ZipSink::CopyRaw(unzFile from, const ZipEntry& entry) {
 }
 
 void ZipSink::Close() {
+    assert(!deflater_ && "a part is still being deflated beside");
     zipFile zip = zip_;
     zip_ = nullptr;
     if (zipClose(zip, nullptr) != ZIP_OK)

@@ -10,12 +10,27 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 
+#include <exception>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 namespace cases {
 
-// minizip reads and writes through a QIODevice: the "file name" it opens is the device.
-zlib_filefunc64_def DeviceFileFunctions();
+// minizip reads and writes through a QIODevice: the "file name" it opens is the device. Each
+// archive opened on it keeps a place of its own; where two archives share one device and two
+// threads may reach it (the book's sheet inflated ahead while its other parts are copied from the
+// same file), every read and seek takes `lock`, one per device. An archive whose device one thread
+// at a time owns takes none.
+zlib_filefunc64_def DeviceFileFunctions(std::mutex* lock = nullptr);
+
+// The threads a part may have of its own.
+enum class PartThread { ReadAhead, Deflate };
+
+// For tests: called on each of those threads before each block it handles; whatever it throws is
+// that thread's failure, as if inflating or deflating had thrown it. Set it only while no such
+// thread runs.
+void SetPartThreadFault(std::function<void(PartThread)> fault);
 
 struct ZipEntry {
     QString name;
@@ -35,7 +50,9 @@ public:
     BoundedPart& operator=(const BoundedPart&) = delete;
 
     bool Open(const ZipEntry& entry);
-    // From now on the part is inflated on a thread of its own, a little ahead of the reading.
+    // From now on the part is inflated on a thread of its own, a little ahead of the reading;
+    // until the part is closed, nothing else may use the archive's handle (debug builds assert
+    // it). What that thread throws (short of memory, say) is thrown by the read that reaches it.
     void ReadAhead();
     qint64 Count() const { return count_; }
     bool OverLimit() const { return overLimit_; }
@@ -74,7 +91,8 @@ public:
     void Put(const QString& name, QByteArrayView data, int level);
     // A part written as it comes: Begin, any number of Write, End. With `beside`, the part is
     // deflated on a thread of its own while the caller makes its next bytes; until End, nothing
-    // else may be written into the archive.
+    // else may be written into the archive (debug builds assert it). A failure of that thread,
+    // whatever it threw, is thrown by the next Write or by End.
     void Begin(const QString& name, int level, bool large, bool beside = false);
     void Write(QByteArrayView data);
     void Write(QByteArray&& data);

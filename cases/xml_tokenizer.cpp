@@ -208,9 +208,19 @@ XmlTokenizer::Step XmlTokenizer::Text() {
 }
 
 XmlTokenizer::Step XmlTokenizer::Reference(const char*& at, const char* end, char32_t& code) {
-    const auto* semicolon =
-        static_cast<const char*>(std::memchr(at + 1, ';', static_cast<std::size_t>(end - at - 1)));
-    if (semicolon == nullptr) return Step::NeedMore;
+    const char* const data = buffer_.data();
+    const qint64 place = base_ + (at - data);
+    const char* semicolon = at + 1;
+    if (referenceAt_ == place) semicolon = std::max(semicolon, data + (referenceLooked_ - base_));
+    // A reference is a name or a number: anything else before its ";" leaves it unfinished at
+    // once, so no reference is waited for past its own bytes.
+    while (semicolon < end && *semicolon != ';' && (IsNameChar(*semicolon) || *semicolon == '#')) ++semicolon;
+    if (semicolon == end) {
+        referenceAt_ = place;
+        referenceLooked_ = base_ + (end - data);
+        return Step::NeedMore;
+    }
+    if (*semicolon != ';') return Fail("ссылка без «;»", at - data);
     const auto c = Referenced(std::string_view(at + 1, static_cast<std::size_t>(semicolon - at - 1)));
     if (!c) return Fail("ссылка на неизвестную сущность или недопустимый знак", at - buffer_.data());
     code = *c;
@@ -221,9 +231,72 @@ XmlTokenizer::Step XmlTokenizer::Reference(const char*& at, const char* end, cha
 XmlTokenizer::Step XmlTokenizer::Markup() {
     const char* const p = buffer_.data() + pos_;
     if (validEnd_ - pos_ < 2) return Step::NeedMore;
+    // Once nothing more is to come, the token is read as it stands, for its own error.
+    if (!Complete() && !invalid_ && !MayEnd()) return Step::NeedMore;
     if (p[1] == '/') return EndTag();
     if (p[1] == '?' || p[1] == '!') return Special();
     return StartTag();
+}
+
+// Whether the markup at pos_ may end in what has come: a start tag's ">" outside its quoted
+// values, an end tag's ">", "?>", "-->" (or the "--" a comment may not hold otherwise), "]]>". A
+// "<" that no markup may hold says yes too, so that the reading finds the fault at once.
+bool XmlTokenizer::MayEnd() {
+    const char* const data = buffer_.data();
+    const char* const p = data + pos_;
+    const char* const end = data + validEnd_;
+    const qint64 token = base_ + pos_;
+    if (pendingToken_ != token) {
+        pendingToken_ = token;
+        pendingLooked_ = token + 1;
+        pendingQuote_ = 0;
+    }
+    const char* q = data + (pendingLooked_ - base_);
+    // Where the closing characters may begin, and the sequence they end with.
+    const char* from = p + 1;
+    std::string_view close;
+    if (p[1] == '?') {
+        from = p + 2;
+        close = "?>";
+    } else if (p[1] == '!') {
+        const std::string_view available(p, static_cast<std::size_t>(end - p));
+        if (available.substr(0, 4) == "<!--") {
+            from = p + 4;
+            close = "--";
+        } else if (available.substr(0, 9) == "<![CDATA[") {
+            from = p + 9;
+            close = "]]>";
+        } else {
+            return true; // a few bytes tell what else it is
+        }
+    } else if (p[1] == '/') {
+        close = ">";
+    }
+    if (close.empty()) {
+        // A start tag: quote marks open and close its values, and a ">" inside one ends nothing.
+        char quote = pendingQuote_;
+        for (; q < end; ++q) {
+            const char c = *q;
+            if (c == '<') return true;
+            if (quote != 0) {
+                if (c == quote) quote = 0;
+            } else if (c == '>') {
+                return true;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            }
+        }
+        pendingQuote_ = quote;
+        pendingLooked_ = base_ + (end - data);
+        return false;
+    }
+    // The sequence may have begun before the last look ended.
+    q = std::max(from, q);
+    q -= std::min<std::ptrdiff_t>(q - from, static_cast<std::ptrdiff_t>(close.size()) - 1);
+    const auto size = static_cast<std::size_t>(end - q);
+    if (q < end && std::string_view(q, size).find(close) != std::string_view::npos) return true;
+    pendingLooked_ = base_ + (end - data);
+    return false;
 }
 
 // The attributes of a start tag from just past its name to its end, checked and placed in

@@ -54,6 +54,7 @@ private:
     Step Blanks(const char* stop);
     void Emit(const char* from, const char* to);
     Step Markup();
+    bool MayEnd();
     Step StartTag();
     struct AttributeSpan;
     Step ReadAttributes(const char*& p, bool& empty);
@@ -82,6 +83,17 @@ private:
     int length_ = 0;
     const char* error_ = nullptr;
     qint64 errorLine_ = 0;
+
+    // A token cut by the chunk's end is read again whole once its end has come; meanwhile each new
+    // chunk is only looked through for that end, from where the last look stopped, so that a
+    // token of any length costs one pass. The token's place in the part, how far it has been
+    // looked through (a place in the part), and the quote mark a start tag's look stands in.
+    qint64 pendingToken_ = -1;
+    qint64 pendingLooked_ = 0;
+    char pendingQuote_ = 0;
+    // The same for a reference waiting for its ";": where its "&" stands, and how far no ";" came.
+    qint64 referenceAt_ = -1;
+    qint64 referenceLooked_ = 0;
 
     std::string open_;                  // the names of the open elements, one after another
     std::vector<std::size_t> openEnds_; // where each ends in open_

@@ -38,28 +38,6 @@ namespace {
     std::abort();
 }
 
-QByteArray Packed(const QByteArray& input, bool stored) {
-    const QList<QByteArray> pieces = input.split('\n');
-    QByteArray parts[4];
-    int at = 0;
-    for (const QByteArray& piece : pieces) {
-        if (piece == "--" && at < 3) {
-            ++at;
-            continue;
-        }
-        if (!parts[at].isEmpty()) parts[at] += '\n';
-        parts[at] += piece;
-    }
-    std::vector<xlsx_books::Part> book =
-        xlsx_books::Book({{"Лист1", parts[0]}}, parts[1].isEmpty() ? QByteArray("<sst/>") : parts[1],
-                         parts[2], parts[3].contains('4'));
-    for (xlsx_books::Part& part : book) part.stored = stored;
-    QBuffer buffer;
-    buffer.open(QIODevice::ReadWrite);
-    if (!xlsx_books::WriteZip(buffer, book)) return {};
-    return buffer.data();
-}
-
 qint64 CountRows(cases::XlsxReader& reader, cases::Row* header) {
     qint64 rows = 0;
     cases::Row row;
@@ -95,7 +73,7 @@ void PriceIntoBook(QBuffer& buffer, qint64 rows) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const QByteArray rest(reinterpret_cast<const char*>(data + 1), static_cast<qsizetype>(size - 1));
-    const QByteArray file = (data[0] % 2 == 0) ? rest : Packed(rest, (data[0] & 2) != 0);
+    const QByteArray file = xlsx_books::FuzzInputBook(data[0], rest);
     QBuffer buffer;
     buffer.setData(file);
     buffer.open(QIODevice::ReadOnly);

@@ -2,6 +2,7 @@
 // Small workbooks made part by part, as a spreadsheet would pack them, for the .xlsx tests;
 // and a row written as short strings, so that a table of cases can state what a row holds.
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QFile>
@@ -131,6 +132,51 @@ inline QStringList Describe(const cases::Row& row) {
         }
     }
     return out;
+}
+
+// The rows of a register of `rows` cases under a header: case number, claim, court, as inline
+// strings and numbers; a large one is big enough for the reader's threads and buffers to matter.
+inline QByteArray RegisterRows(int rows) {
+    QByteArray xml = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Номер дела</t></is></c>"
+                     "<c r=\"B1\" t=\"inlineStr\"><is><t>Цена иска</t></is></c>"
+                     "<c r=\"C1\" t=\"inlineStr\"><is><t>Суд</t></is></c></row>";
+    for (int i = 2; i <= rows + 1; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        xml += "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>2-" + n +
+               "/2025</t></is></c><c r=\"B" + n + "\"><v>" + QByteArray::number(i * 7919 % 5000000) +
+               ".25</v></c><c r=\"C" + n + "\" t=\"inlineStr\"><is><t>" + (i % 3 ? "СОЮ" : "АС") +
+               "</t></is></c></row>";
+    }
+    return xml;
+}
+
+// The book an input of the .xlsx reader's fuzzer stands for: after a first even byte, the book's
+// file itself; after an odd one, the sheet, the shared strings, the styles and the workbook's
+// properties, split at "\n--\n", packed into a sound zip (stored, not deflated, where the first
+// byte's second bit is set).
+inline QByteArray Packed(const QByteArray& input, bool stored) {
+    const QList<QByteArray> pieces = input.split('\n');
+    QByteArray parts[4];
+    int at = 0;
+    for (const QByteArray& piece : pieces) {
+        if (piece == "--" && at < 3) {
+            ++at;
+            continue;
+        }
+        if (!parts[at].isEmpty()) parts[at] += '\n';
+        parts[at] += piece;
+    }
+    std::vector<Part> book = Book({{"Лист1", parts[0]}}, parts[1].isEmpty() ? QByteArray("<sst/>") : parts[1],
+                                  parts[2], parts[3].contains('4'));
+    for (Part& part : book) part.stored = stored;
+    QBuffer buffer;
+    buffer.open(QIODevice::ReadWrite);
+    if (!WriteZip(buffer, book)) return {};
+    return buffer.data();
+}
+
+inline QByteArray FuzzInputBook(unsigned char first, const QByteArray& rest) {
+    return first % 2 == 0 ? rest : Packed(rest, (first & 2) != 0);
 }
 
 inline QByteArray FileHash(const QString& path) {

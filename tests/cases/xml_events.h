@@ -18,7 +18,8 @@ struct Reading {
     bool accepted = false;
     bool dtd = false;
     std::string log;
-    int expatError = 0; // expat's own code of what it refused; 0 for the scan
+    int expatError = 0;         // expat's own code of what it refused; 0 for the scan
+    long long expatErrorAt = 0; // where in the document expat found it
 };
 
 class Log {
@@ -116,8 +117,9 @@ inline Reading ByExpat(std::string_view document) {
     const bool ok = XML_Parse(state.parser, document.data(), static_cast<int>(document.size()), XML_TRUE) ==
                     XML_STATUS_OK;
     const int error = static_cast<int>(XML_GetErrorCode(state.parser));
+    const long long errorAt = XML_GetCurrentByteIndex(state.parser);
     XML_ParserFree(state.parser);
-    return {ok, state.dtd, state.log.Done(), error};
+    return {ok, state.dtd, state.log.Done(), error, errorAt};
 }
 
 } // namespace xml_events

@@ -67,7 +67,15 @@ INSTANTIATE_TEST_SUITE_P(
              "<!-- after -->\n<?pi?>  "),
         Good("whitespace inside tags", "<a\n\tb = '1'\r\n c\t=\"2\"  ><d\n/></a\n>"),
         Good("Cyrillic, four-byte UTF-8 and a DEL", "<лист имя=\"Дела\">цена — 𝟙 \x7F</лист>"),
-        Good("brackets that do not close CDATA", "<a>]] ]> ]]</a>")));
+        Good("brackets that do not close CDATA", "<a>]] ]> ]]</a>"),
+        // A token cut by chunks is looked through for its end from where the last look stopped:
+        // what looks like an end inside it must not end it.
+        Good("> and the other quote inside quoted values",
+             "<a b=\"x > 'y' >\" c='\"> >\"' d=\">\"><e f='>'/></a>"),
+        Good("- and > inside a comment, ? and > inside an instruction, ] and > inside CDATA",
+             "<a><!-- - -> > -x- --><?pi a > ? > b?><![CDATA[ ] > ]] > ]>]]></a>"),
+        Good("a long value and a long text in Russian",
+             "<лист имя=\"" + std::string(300, 'x') + "Дела\">" + std::string(200, 'y') + "&#x416;</лист>")));
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, XmlTokenizerAgainstExpat,
@@ -93,6 +101,15 @@ INSTANTIATE_TEST_SUITE_P(
         Document{"a control character", "<a>\x01</a>"}, Document{"U+FFFF", "<a>\xEF\xBF\xBF</a>"},
         Document{"CDATA outside the root", "<![CDATA[x]]><a/>"}, Document{"a tag cut short", "<a><b c=\"1\""},
         Document{"a name starting with a digit", "<1a/>"}, Document{"a space after <", "< a/>"},
-        Document{"unknown markup", "<a><!ELEMENT x></a>"}));
+        Document{"unknown markup", "<a><!ELEMENT x></a>"},
+        Document{"a value never closed, > after it", "<a b=\"x>y/>z</a>"},
+        Document{"an unquoted value before the tag's end", "<a b=x c=\"1\">y</a>"},
+        Document{"< in a value after a quoted >", "<a b=\"> <\"/>"},
+        Document{"a comment never closed", "<a><!-- x -> > </a>"},
+        Document{"an instruction never closed", "<a><?pi x ? > </a>"},
+        Document{"CDATA never closed", "<a><![CDATA[x ]> ] ]></a>"},
+        Document{"a long reference never ended", "<a>&" + std::string(300, 'q') + "</a>"},
+        Document{"a reference ended by a blank, its ; later", "<a>&amp x;</a>"},
+        Document{"a reference in a value ended by its quote", "<a b=\"&amp\" c=\"x;\"/>"}));
 
 } // namespace

@@ -217,6 +217,8 @@ void TFilePricing::Run() {
             error_ = e.Message();
         } catch (const std::exception& e) {
             error_ = QString::fromLocal8Bit(e.what());
+        } catch (...) {
+            error_ = QStringLiteral("Внутренняя ошибка программы: расчет прерван.");
         }
     });
     connect(worker_, &QThread::finished, this, &TFilePricing::Finished);
