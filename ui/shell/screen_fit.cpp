@@ -47,6 +47,7 @@ public:
         // Whatever brings a control the focus (Tab, a shortcut, a click half out of view), the
         // content scrolls it into view, so the keyboard never works somewhere unseen.
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            if (!WindowAlive()) return;
             QScrollArea* area = ContentScrollArea(window_);
             QWidget* content = area != nullptr ? area->widget() : nullptr;
             if (now == nullptr || content == nullptr || !content->isAncestorOf(now)) return;
@@ -58,7 +59,12 @@ public:
         });
     }
 
+    // While the window is being destroyed (its QWidget part closes it and moves the focus)
+    // it is a main window no more, and its main-window parts are gone.
+    bool WindowAlive() const { return qobject_cast<const QMainWindow*>(static_cast<const QObject*>(window_)) != nullptr; }
+
     void Fit() {
+        if (!WindowAlive()) return;
         QScreen* screen = window_->screen();
         if (screen == nullptr) return;
         if (screen != watched_) {
@@ -73,7 +79,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != window_) return false;
+        if (watched != window_ || !WindowAlive()) return false;
         switch (event->type()) {
         case QEvent::Show:
             if (!followsScreens_ && window_->windowHandle() != nullptr) {
