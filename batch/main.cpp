@@ -21,10 +21,11 @@
 #include "batch/stream_run.h"
 #include "cases/case_pricer.h"
 #include "cases/case_run.h"
-#include "cases/run_summary.h"
 #include "cases/start_options.h"
-#include "cases/table.h"
 #include "cases/table_files.h"
+#include "formats/file_error.h"
+#include "priced/priced_table.h"
+#include "priced/run_summary.h"
 #include "tariff/duty_params.h"
 
 #ifdef _WIN32
@@ -423,14 +424,14 @@ int main(int argc, char* argv[]) try {
         Print(stderr, QStringLiteral("\rРасчет: %1%").arg(percent));
     };
 
-    cases::Summary summary;
+    priced::Summary summary;
     try {
         summary =
             fromStream || toStream
                 ? batch::PriceWithStreams(command->input, command->output, command->book, command->options,
                                           command->read, control)
                 : cases::PriceFile(command->input, command->output, command->options, command->read, control);
-    } catch (const cases::CaseFileError& error) {
+    } catch (const formats::FileError& error) {
         if (shown >= 0) Print(stderr, QStringLiteral("\n"));
         Print(stderr, QStringLiteral("stavron-batch: %1\nНичего не записано.\n").arg(error.Message()));
         return kNotWritten;
@@ -442,10 +443,10 @@ int main(int argc, char* argv[]) try {
         summary.columns[c].byDefault = !command->given[c];
     // Standard output carries the table alone: the report then goes beside it, to standard error.
     if (toStream) {
-        Print(stderr, cases::ReportText(summary, false) + QStringLiteral("\n"));
+        Print(stderr, priced::ReportText(summary, false) + QStringLiteral("\n"));
     } else {
         Print(stdout,
-              cases::ReportText(summary, false) +
+              priced::ReportText(summary, false) +
                   QStringLiteral("\n\nЗаписано: %1\n").arg(QDir::toNativeSeparators(command->output)));
     }
     return summary.errors == 0 ? kAllPriced : kRowErrors;

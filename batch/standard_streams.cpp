@@ -7,8 +7,9 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "cases/system_error.h"
-#include "cases/table.h"
+#include "formats/file_error.h"
+#include "formats/system_error.h"
+#include "priced/priced_table.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -53,7 +54,7 @@ protected:
         if (!ReadFile(in, data, ask, &got, nullptr)) {
             const DWORD code = GetLastError();
             if (code == ERROR_BROKEN_PIPE || code == ERROR_HANDLE_EOF) return 0;
-            setErrorString(cases::SystemErrorText(static_cast<int>(code)));
+            setErrorString(formats::SystemErrorText(static_cast<int>(code)));
             return -1;
         }
         return static_cast<qint64>(got);
@@ -62,7 +63,7 @@ protected:
             const ssize_t got = ::read(STDIN_FILENO, data, static_cast<std::size_t>(maxSize));
             if (got >= 0) return static_cast<qint64>(got);
             if (errno == EINTR) continue;
-            setErrorString(cases::SystemErrorText(errno));
+            setErrorString(formats::SystemErrorText(errno));
             return -1;
         }
 #endif
@@ -83,10 +84,10 @@ std::unique_ptr<QIODevice> StandardInput() {
 void CopyToStandardOutput(const QString& path) {
     QFile table(path);
     if (!table.open(QIODevice::ReadOnly)) {
-        const int code = cases::LastSystemError();
-        throw cases::CaseFileError(
+        const int code = formats::LastSystemError();
+        throw formats::FileError(
             QStringLiteral("Не удалось прочитать рассчитанную таблицу «%1»: %2.")
-                .arg(QDir::toNativeSeparators(path), cases::FileErrorText(table, code)));
+                .arg(QDir::toNativeSeparators(path), formats::FileErrorText(table, code)));
     }
     std::fflush(stdout);
     QByteArray chunk;
@@ -98,11 +99,11 @@ void CopyToStandardOutput(const QString& path) {
             break;
     }
     if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)
-        throw cases::CaseFileError(QStringLiteral("Не удалось записать таблицу в стандартный вывод: %1.")
-                                       .arg(cases::SystemErrorText(cases::LastSystemError())));
+        throw formats::FileError(QStringLiteral("Не удалось записать таблицу в стандартный вывод: %1.")
+                                     .arg(formats::SystemErrorText(formats::LastSystemError())));
     if (table.error() != QFileDevice::NoError)
-        throw cases::CaseFileError(QStringLiteral("Не удалось прочитать рассчитанную таблицу «%1»: %2.")
-                                       .arg(QDir::toNativeSeparators(path), table.errorString()));
+        throw formats::FileError(QStringLiteral("Не удалось прочитать рассчитанную таблицу «%1»: %2.")
+                                     .arg(QDir::toNativeSeparators(path), table.errorString()));
 }
 
 } // namespace batch

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "formats/file_error.h"
+
 namespace batch {
 
 // The name that stands for standard input as the input, and for standard output as the output.
@@ -23,7 +25,7 @@ bool IsTerminal(std::FILE* stream);
 // Standard input, open for reading, to its end.
 std::unique_ptr<QIODevice> StandardInput();
 
-// The whole file onto standard output. Throws cases::CaseFileError where it cannot be written.
+// The whole file onto standard output. Throws formats::FileError where it cannot be written.
 void CopyToStandardOutput(const QString& path);
 
 } // namespace batch

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "cases/case_run.h"
+#include "priced/priced_table.h"
 #include "tariff/tariff.h"
 
 namespace {
@@ -138,7 +139,7 @@ long PeakRssKib(const Table& t) {
 
 void CaseFile(benchmark::State& state) {
     const Table& t = MakeTable(state.range(0));
-    cases::Summary summary;
+    priced::Summary summary;
     for (auto _ : state) summary = cases::PriceFile(t.path, OutputPath(t), tariff::TDutyParams{});
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["priced"] = static_cast<double>(summary.priced);

@@ -20,7 +20,8 @@
 #include <vector>
 
 #include "bench/program_run.h"
-#include "cases/xlsx_writer.h"
+#include "book/xlsx_writer.h"
+#include "formats/cells.h"
 
 extern char** environ;
 
@@ -29,7 +30,7 @@ namespace {
 using bench_run::Run;
 using bench_run::RunProgram;
 
-using cases::Cell;
+using formats::Cell;
 
 QTemporaryDir& Scratch() {
     static QTemporaryDir dir;
@@ -44,7 +45,7 @@ QString Book(int rows) {
     static const char* const kCourts[] = {"СОЮ", "АС", "мировой"};
     static const char* const kInstances[] = {"первая", "апелляция", "кассация", "ВС"};
     static const char* const kPayers[] = {"физ", "юр"};
-    cases::XlsxWriter writer(path);
+    book::XlsxWriter writer(path);
     const auto text = [](const QString& t) { return Cell{Cell::Type::Text, t, {}, {}}; };
     writer.WriteHeader({text(QStringLiteral("Номер дела")), text(QStringLiteral("Цена иска")),
                         text(QStringLiteral("Суд")), text(QStringLiteral("Инстанция")),
@@ -61,7 +62,7 @@ QString Book(int rows) {
     for (int i = 0; i < rows; ++i) {
         const std::uint64_t r = next();
         const qint64 kopecks = static_cast<qint64>(r % 500000000ULL);
-        cases::Row row{
+        formats::Row row{
             text(QStringLiteral("2-%1/2025").arg(i + 1)),
             {Cell::Type::Number,
              QStringLiteral("%1.%2").arg(kopecks / 100).arg(kopecks % 100, 2, 10, QLatin1Char('0')),

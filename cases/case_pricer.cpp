@@ -9,6 +9,7 @@
 
 #include "cases/case_words.h"
 #include "cases/u16_view.h"
+#include "formats/file_error.h"
 #include "tariff/arith_error.h"
 #include "tariff/duty_explanation.h"
 #include "tariff/money.h"
@@ -16,6 +17,16 @@
 #include "tariff/written_amount.h"
 
 namespace cases {
+
+using formats::Cell;
+using formats::FileError;
+using formats::IsBlank;
+using formats::ReadDate;
+using formats::Row;
+using priced::ColumnSource;
+using priced::ResultColumnsAt;
+using priced::ResultTitles;
+using priced::RowResult;
 
 namespace {
 
@@ -268,9 +279,9 @@ std::array<int, kColumnCount> FindColumns(const Row& header, const NamedColumns&
         if (!column || isNamed[static_cast<std::size_t>(*column)]) continue;
         int& at = index[static_cast<std::size_t>(*column)];
         if (at >= 0)
-            throw CaseFileError(QStringLiteral("Столбцы «%1» и «%2» оба означают «%3»: оставьте один.")
-                                    .arg(header[static_cast<std::size_t>(at)].text.trimmed(),
-                                         cell.text.trimmed(), ColumnName(*column)));
+            throw FileError(QStringLiteral("Столбцы «%1» и «%2» оба означают «%3»: оставьте один.")
+                                .arg(header[static_cast<std::size_t>(at)].text.trimmed(), cell.text.trimmed(),
+                                     ColumnName(*column)));
         at = static_cast<int>(i);
     }
     return index;
@@ -330,9 +341,8 @@ CasePricer::CasePricer(const Row& header, const tariff::TDutyParams& options, co
         for (const Cell& cell : header)
             if (cell.type == Cell::Type::Text && FoldedTitle(cell.text) == wanted) found = true;
         if (!found)
-            throw CaseFileError(
-                QStringLiteral("Столбец «%1», указанный для «%2», не найден в строке заголовка.")
-                    .arg(title, ColumnName(column)));
+            throw FileError(QStringLiteral("Столбец «%1», указанный для «%2», не найден в строке заголовка.")
+                                .arg(title, ColumnName(column)));
     }
     index_ = FindColumns(header, named, named_);
     for (std::size_t c = 0; c < kColumnCount; ++c)
@@ -340,7 +350,7 @@ CasePricer::CasePricer(const Row& header, const tariff::TDutyParams& options, co
     if (index_[static_cast<std::size_t>(Column::Claim)] < 0) {
         QStringList titles;
         for (const Cell& cell : header) titles << Quoted(cell);
-        throw CaseFileError(
+        throw FileError(
             QStringLiteral("Не найден столбец «Цена иска» (или «Сумма иска», «Сумма требований», «Сумма "
                            "долга») в строке заголовка: %1.")
                 .arg(titles.join(QStringLiteral(", "))));

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "cases/table.h"
+#include "priced/priced_table.h"
 #include "tariff/duty_params.h"
 
 namespace cases {
@@ -42,15 +42,15 @@ std::optional<tariff::Instance> ReadInstance(QStringView text);
 std::optional<tariff::Payer> ReadPayer(QStringView text);
 
 // Whether a row holds anything at all; a row of empty or blank cells is passed through unpriced.
-bool HoldsAnything(const Row& row);
+bool HoldsAnything(const formats::Row& row);
 
 // A row of totals under the data: its first cell that holds anything is a text that begins with
 // "Итого", "Итог" or "Всего". It is passed through, neither priced nor counted.
-bool IsTotalsRow(const Row& row);
+bool IsTotalsRow(const formats::Row& row);
 
 // Whether a row can be the header: it holds a claim column (by its title, or the one the user
 // named).
-bool IsHeader(const Row& row, const NamedColumns& named = {});
+bool IsHeader(const formats::Row& row, const NamedColumns& named = {});
 
 // The values of the texts a column has held so far: a column of courts or flags repeats a few
 // texts, and each is read once.
@@ -85,12 +85,13 @@ struct ValueMemos {
 class CasePricer {
 public:
     // `options` stand for the columns the table lacks and for its empty cells; its claim is not
-    // used. `named` are the columns the user named for parameters. Throws CaseFileError where the
+    // used. `named` are the columns the user named for parameters. Throws formats::FileError where the
     // header has no claim column, names one parameter in two columns, or lacks a named column.
-    CasePricer(const Row& header, const tariff::TDutyParams& options, const NamedColumns& named = {});
+    CasePricer(const formats::Row& header, const tariff::TDutyParams& options,
+               const NamedColumns& named = {});
 
     // The figures of one row, or the reason it was not priced, quoting the cell.
-    RowResult Price(const Row& row) const;
+    priced::RowResult Price(const formats::Row& row) const;
 
     // In a Windows-1251 file the ruble sign, which the encoding lacks, was saved as "?": a lone
     // "?" beside an amount is then read as that sign.
@@ -98,7 +99,7 @@ public:
 
     // Where each parameter was taken from, with the rows whose empty cell took the run's option
     // so far; for the run's column report.
-    std::vector<ColumnSource> Sources() const;
+    std::vector<priced::ColumnSource> Sources() const;
 
 private:
     // Combinations of regime, court, instance, payer and the two flags: the ways a row can be

@@ -10,13 +10,25 @@
 
 #include "cases/case_pricer.h"
 #include "cases/run_failure.h"
-#include "cases/system_error.h"
+#include "formats/file_error.h"
+#include "formats/system_error.h"
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
 namespace cases {
+
+using formats::FileError;
+using formats::FileErrorText;
+using formats::kHeaderSearchRows;
+using formats::LastSystemError;
+using formats::Row;
+using formats::SystemErrorText;
+using formats::TableReader;
+using priced::RowResult;
+using priced::Summary;
+using priced::TableWriter;
 
 namespace {
 
@@ -28,7 +40,7 @@ constexpr std::size_t kErrorsNoted = 10;
 
 void Add(tariff::Money& total, tariff::Money amount) {
     if (__builtin_add_overflow(total, amount, &total))
-        throw CaseFileError(QStringLiteral("Сумма по файлу вышла за пределы расчета."));
+        throw FileError(QStringLiteral("Сумма по файлу вышла за пределы расчета."));
 }
 
 bool SameFile(const QString& a, const QString& b) {
@@ -51,10 +63,10 @@ QString CreatePart(const QString& output) {
         if (part.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return partPath;
         const int code = LastSystemError();
         if (attempt >= 16 || !target.dir().exists())
-            throw CaseFileError(QStringLiteral("Не удалось создать файл «%1» в папке «%2»: %3.")
-                                    .arg(target.fileName(), QDir::toNativeSeparators(target.absolutePath()),
-                                         target.dir().exists() ? FileErrorText(part, code)
-                                                               : QStringLiteral("папка не найдена")));
+            throw FileError(QStringLiteral("Не удалось создать файл «%1» в папке «%2»: %3.")
+                                .arg(target.fileName(), QDir::toNativeSeparators(target.absolutePath()),
+                                     target.dir().exists() ? FileErrorText(part, code)
+                                                           : QStringLiteral("папка не найдена")));
     }
 }
 
@@ -63,8 +75,8 @@ void Rename(const QString& from, const QString& to) {
     std::filesystem::rename(std::filesystem::path(from.toStdU16String()),
                             std::filesystem::path(to.toStdU16String()), error);
     if (error)
-        throw CaseFileError(QStringLiteral("Не удалось записать файл «%1»: %2.")
-                                .arg(QDir::toNativeSeparators(to), SystemErrorText(error)));
+        throw FileError(QStringLiteral("Не удалось записать файл «%1»: %2.")
+                            .arg(QDir::toNativeSeparators(to), SystemErrorText(error)));
 }
 
 // A spreadsheet that holds a file open leaves its lock file beside it: Excel "~$ИМЯ" (the first
@@ -97,18 +109,18 @@ bool LockedBySpreadsheet(const QString& path) {
 void CheckTarget(const QString& input, const QString& output) {
     if (!input.isEmpty() && (SameFile(input, output) ||
                              QFileInfo(input).absoluteFilePath() == QFileInfo(output).absoluteFilePath()))
-        throw CaseFileError(
+        throw FileError(
             QStringLiteral("Результат нельзя записать в сам входной файл «%1»: выберите другое имя.")
                 .arg(QDir::toNativeSeparators(input)));
     if (QFileInfo(output).isDir())
-        throw CaseFileError(QStringLiteral("«%1» — папка, а не файл.").arg(QDir::toNativeSeparators(output)));
+        throw FileError(QStringLiteral("«%1» — папка, а не файл.").arg(QDir::toNativeSeparators(output)));
     if (LockedBySpreadsheet(output))
-        throw CaseFileError(QStringLiteral("Файл «%1» открыт в другой программе (например, в Excel или "
-                                           "LibreOffice): закройте его или выберите другое имя.")
-                                .arg(QDir::toNativeSeparators(output)));
+        throw FileError(QStringLiteral("Файл «%1» открыт в другой программе (например, в Excel или "
+                                       "LibreOffice): закройте его или выберите другое имя.")
+                            .arg(QDir::toNativeSeparators(output)));
 }
 
-CancelledError::CancelledError() : CaseFileError(QStringLiteral("Расчет отменен.")) {}
+CancelledError::CancelledError() : FileError(QStringLiteral("Расчет отменен.")) {}
 
 namespace {
 
@@ -154,7 +166,7 @@ Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDuty
         for (const Row& r : above)
             if (HoldsAnything(r)) [[maybe_unused]]
                 const CasePricer refused(r, options, named);
-        throw CaseFileError(QStringLiteral("В файле нет ни одной строки с данными."));
+        throw FileError(QStringLiteral("В файле нет ни одной строки с данными."));
     }
     CasePricer pricer(row, options, named);
     pricer.SetQuestionMarkIsRubleSign(reader.LostRubleSign());
@@ -213,7 +225,7 @@ Summary PriceFile(const QString& input, const QString& output, const tariff::TDu
     try {
         return PriceFileAsIs(input, output, options, readOptions, control);
     } catch (...) {
-        RethrowAsCaseFileError(QStringLiteral("рассчитать таблицу"), input);
+        RethrowAsFileError(QStringLiteral("рассчитать таблицу"), input);
     }
 }
 
@@ -241,9 +253,8 @@ void PlaceTable(const QString& from, const QString& to, const QString& input) {
         QFile::remove(partPath); // QFile::copy does not write over a file
         QFile source(from);
         if (!source.copy(partPath))
-            throw CaseFileError(
-                QStringLiteral("Не удалось записать файл «%1»: %2.")
-                    .arg(QDir::toNativeSeparators(to), FileErrorText(source, LastSystemError())));
+            throw FileError(QStringLiteral("Не удалось записать файл «%1»: %2.")
+                                .arg(QDir::toNativeSeparators(to), FileErrorText(source, LastSystemError())));
         Rename(partPath, to);
     } catch (...) {
         QFile::remove(partPath);

@@ -10,14 +10,15 @@
 #include <functional>
 
 #include "cases/case_pricer.h"
-#include "cases/table.h"
 #include "cases/table_files.h"
+#include "formats/file_error.h"
+#include "priced/priced_table.h"
 #include "tariff/duty_params.h"
 
 namespace cases {
 
 // A run stopped by its user.
-class CancelledError : public CaseFileError {
+class CancelledError : public formats::FileError {
 public:
     CancelledError();
 };
@@ -31,28 +32,30 @@ struct RunControl {
 
 // Prices every row of `reader` into `writer`. The header is the first of the first
 // kHeaderSearchRows rows that holds a claim column; the rows above it pass through. Empty rows and
-// rows of totals pass through too, neither priced nor counted. Throws CaseFileError
+// rows of totals pass through too, neither priced nor counted. Throws formats::FileError
 // (CancelledError where cancelled).
-Summary PriceTable(TableReader& reader, TableWriter& writer, const tariff::TDutyParams& options,
-                   const RunControl& control = {}, const NamedColumns& named = {});
+priced::Summary PriceTable(formats::TableReader& reader, priced::TableWriter& writer,
+                           const tariff::TDutyParams& options, const RunControl& control = {},
+                           const NamedColumns& named = {});
 
-// Prices the file `input` into the file `output`. Throws CaseFileError with the reason, having
+// Prices the file `input` into the file `output`. Throws formats::FileError with the reason, having
 // written nothing, where the input cannot be read, the output cannot be written, the output would
 // be the input itself, or a spreadsheet holds the output open.
-Summary PriceFile(const QString& input, const QString& output, const tariff::TDutyParams& options,
-                  const ReadOptions& readOptions = {}, const RunControl& control = {});
+priced::Summary PriceFile(const QString& input, const QString& output, const tariff::TDutyParams& options,
+                          const ReadOptions& readOptions = {}, const RunControl& control = {});
 
 // Prices the table `reader` reads into the file `output`, of the kind its name says, as PriceFile
 // does; for a table that comes from no file of its own (standard input).
-Summary PriceInto(TableReader& reader, const QString& output, const tariff::TDutyParams& options,
-                  const NamedColumns& named = {}, const RunControl& control = {});
+priced::Summary PriceInto(formats::TableReader& reader, const QString& output,
+                          const tariff::TDutyParams& options, const NamedColumns& named = {},
+                          const RunControl& control = {});
 
 // Puts a finished table, written elsewhere first, under the name the user chose: copied into a
 // temporary file beside the target and renamed over it, so the target is either what it was or
-// the whole table. Refuses to put it over `input`. Throws CaseFileError.
+// the whole table. Refuses to put it over `input`. Throws formats::FileError.
 void PlaceTable(const QString& from, const QString& to, const QString& input);
 
-// Throws CaseFileError where `output` cannot take a table priced from `input`: it is the input,
+// Throws formats::FileError where `output` cannot take a table priced from `input`: it is the input,
 // a folder, or a file a spreadsheet holds open. An empty `input` is a table from no file.
 void CheckTarget(const QString& input, const QString& output);
 

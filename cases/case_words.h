@@ -16,18 +16,11 @@
 #include <vector>
 
 #include "cases/case_pricer.h"
+#include "formats/date_text.h"
+#include "formats/text_chars.h"
 #include "tariff/duty_params.h"
 
 namespace cases {
-
-// ASCII and the Russian alphabet, of which nearly every cell is made, are told at once; any other
-// character as Qt knows it.
-inline bool IsBlank(QChar c) {
-    const char16_t u = c.unicode();
-    if (u < 0x80) return u == u' ' || (u >= u'\t' && u <= u'\r');
-    if (u >= u'А' && u <= u'я') return false;
-    return c.isSpace();
-}
 
 // Lower case, ё as е.
 inline char16_t FoldedChar(QChar c) {
@@ -53,7 +46,7 @@ class FoldedValue {
 public:
     explicit FoldedValue(QStringView text) {
         for (const QChar c : text) {
-            if (IsBlank(c) || c == u'.') continue;
+            if (formats::IsBlank(c) || c == u'.') continue;
             if (size_ == kCapacity) {
                 fits_ = false;
                 return;
@@ -94,13 +87,6 @@ std::vector<Column> ColumnsResembledBy(QStringView title);
 
 // Yes or no as a cell of a flag column says it; nothing for a text that is neither.
 std::optional<bool> ReadFlag(QStringView text);
-
-// The date a text gives: ДД.ММ.ГГГГ, ДД.ММ.ГГ (of this century), Д.М.ГГГГ, ГГГГ-ММ-ДД, perhaps
-// followed by "г." or "года" and by a time ("15.03.2025 10:30", "2025-03-15T10:30:00"); an
-// invalid date where the text is no such date. `time`, where given, gets the time of day the text
-// gives, to the millisecond: invalid where it gives none, or a time that is no time of day
-// ("25:70").
-QDate ReadDate(QStringView text, QTime* time = nullptr);
 
 // The options as the run's report words them.
 QString CourtText(tariff::Court court);

@@ -4,14 +4,26 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "cases/csv_reader.h"
-#include "cases/csv_writer.h"
+#include "book/xlsx_book_patcher.h"
+#include "book/xlsx_reader.h"
+#include "book/xlsx_writer.h"
 #include "cases/run_failure.h"
-#include "cases/xlsx_book_patcher.h"
-#include "cases/xlsx_reader.h"
-#include "cases/xlsx_writer.h"
+#include "formats/csv_reader.h"
+#include "formats/file_error.h"
+#include "priced/csv_writer.h"
 
 namespace cases {
+
+using book::XlsxBookPatcher;
+using book::XlsxReader;
+using book::XlsxSheetNames;
+using book::XlsxWriter;
+using formats::CsvFormat;
+using formats::CsvReader;
+using formats::FileError;
+using formats::TableReader;
+using priced::CsvWriter;
+using priced::TableWriter;
 
 namespace {
 
@@ -21,9 +33,9 @@ bool IsCsv(const QString& path) {
 }
 
 [[noreturn]] void Unsupported(const QString& path) {
-    throw CaseFileError(QStringLiteral("Файл «%1» не таблица, которую читает программа: нужен файл %2.")
-                            .arg(QFileInfo(path).fileName(),
-                                 QStringLiteral(".") + TableSuffixes().join(QStringLiteral(", ."))));
+    throw FileError(QStringLiteral("Файл «%1» не таблица, которую читает программа: нужен файл %2.")
+                        .arg(QFileInfo(path).fileName(),
+                             QStringLiteral(".") + TableSuffixes().join(QStringLiteral(", ."))));
 }
 
 } // namespace
@@ -44,26 +56,17 @@ QString TableFileFilter() {
 
 std::unique_ptr<TableReader> OpenTable(const QString& path, const ReadOptions& options) {
     if (!QFileInfo(path).isFile()) {
-        throw CaseFileError(QFileInfo::exists(path) ? QStringLiteral("«%1» не файл.").arg(path)
-                                                    : QStringLiteral("Файл «%1» не найден.").arg(path));
+        throw FileError(QFileInfo::exists(path) ? QStringLiteral("«%1» не файл.").arg(path)
+                                                : QStringLiteral("Файл «%1» не найден.").arg(path));
     }
     if (IsCsv(path)) {
         if (!options.sheet.isEmpty())
-            throw CaseFileError(
-                QStringLiteral("В файле «%1» нет листов: лист выбирается только в книге .xlsx.")
-                    .arg(QFileInfo(path).fileName()));
+            throw FileError(QStringLiteral("В файле «%1» нет листов: лист выбирается только в книге .xlsx.")
+                                .arg(QFileInfo(path).fileName()));
         return std::make_unique<CsvReader>(path);
     }
     if (IsBookFile(path)) {
-        // The sheet as the user typed it, whatever its case: "реестр" is the sheet "Реестр".
-        QString sheet = options.sheet;
-        if (!sheet.isEmpty()) {
-            const QStringList sheets = XlsxSheetNames(path);
-            if (!sheets.contains(sheet))
-                for (const QString& name : sheets)
-                    if (name.compare(sheet, Qt::CaseInsensitive) == 0) sheet = name;
-        }
-        return std::make_unique<XlsxReader>(path, sheet);
+        return std::make_unique<XlsxReader>(path, options.sheet);
     }
     Unsupported(path);
 }
@@ -88,7 +91,7 @@ QStringList TableSheets(const QString& path) {
     try {
         return XlsxSheetNames(path);
     } catch (...) {
-        RethrowAsCaseFileError(QStringLiteral("прочитать листы книги"), path);
+        RethrowAsFileError(QStringLiteral("прочитать листы книги"), path);
     }
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "cases/case_pricer.h"
-#include "cases/table.h"
+#include "priced/priced_table.h"
 
 namespace cases {
 
@@ -42,17 +42,17 @@ QString SuffixOfFilter(const QString& filter);
 // entry's ending added ("итог.xlsx.csv"), and the name typed decides the kind ("итог.xlsx").
 QString NameAsTyped(const QString& path);
 
-// Opens the table. Throws CaseFileError where the file is of no kind we read, or cannot be read.
-std::unique_ptr<TableReader> OpenTable(const QString& path, const ReadOptions& options);
+// Opens the table. Throws formats::FileError where the file is of no kind we read, or cannot be read.
+std::unique_ptr<formats::TableReader> OpenTable(const QString& path, const ReadOptions& options);
 
 // A writer of the kind `finalPath` names (by its ending) into the file `path` (the temporary file
 // the table is written into first). A CSV written from a CSV takes the input's encoding, delimiter
 // and line end.
-std::unique_ptr<TableWriter> CreateTable(const QString& path, const QString& finalPath,
-                                         const TableReader& input);
+std::unique_ptr<priced::TableWriter> CreateTable(const QString& path, const QString& finalPath,
+                                                 const formats::TableReader& input);
 
 // The sheets of a workbook, in their order; none for a file without sheets (CSV). Throws
-// CaseFileError where the book cannot be read.
+// formats::FileError where the book cannot be read.
 QStringList TableSheets(const QString& path);
 
 // "ВХОД (госпошлина).csv" beside the input, of the input's kind; where a file of that name

@@ -3,8 +3,16 @@
 #include <memory>
 
 #include "cases/start_options.h"
+#include "formats/file_error.h"
 
 namespace cases {
+
+using formats::Cell;
+using formats::FileError;
+using formats::kHeaderSearchRows;
+using formats::Row;
+using formats::TableReader;
+using priced::ColumnSource;
 
 namespace {
 
@@ -48,7 +56,7 @@ TablePreview PreviewTable(const QString& path, const ReadOptions& read, int rows
                 at = i;
             }
         }
-        if (at == first.size()) throw CaseFileError(QStringLiteral("В файле нет ни одной строки с данными."));
+        if (at == first.size()) throw FileError(QStringLiteral("В файле нет ни одной строки с данными."));
         preview.header = first[at];
         for (std::size_t i = at + 1; i < first.size() && static_cast<int>(preview.rows.size()) < rows; ++i)
             if (HoldsAnything(first[i])) preview.rows.push_back(first[i]);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cases/case_pricer.h"
-#include "cases/table.h"
 #include "cases/table_files.h"
+#include "priced/priced_table.h"
 #include "tariff/duty_params.h"
 
 namespace cases {
@@ -18,10 +18,10 @@ namespace cases {
 struct TablePreview {
     // The header: the row that holds a claim column; where no row does, the first of the first
     // rows that is as full as the fullest of them (a title above the table is not).
-    Row header;
+    formats::Row header;
     bool claimFound = false;
     // Rows under the header that hold anything, the first few.
-    std::vector<Row> rows;
+    std::vector<formats::Row> rows;
     // Per parameter: the column its title was found in, or -1.
     std::array<int, kColumnCount> found{};
     // Per parameter: titles that seem to mean it but were not recognised (where the claim column
@@ -33,7 +33,7 @@ struct TablePreview {
     bool NeedsChoice() const;
 };
 
-// Reads the first rows of the table at `path` with the columns `read` names. Throws CaseFileError
+// Reads the first rows of the table at `path` with the columns `read` names. Throws formats::FileError
 // where the table cannot be read, holds nothing, or names one parameter in two columns.
 TablePreview PreviewTable(const QString& path, const ReadOptions& read, int rows);
 

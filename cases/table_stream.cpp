@@ -4,10 +4,15 @@
 #include <QLocale>
 #include <QStringList>
 
-#include "cases/csv_reader.h"
-#include "cases/xlsx_reader.h"
+#include "book/xlsx_reader.h"
+#include "formats/csv_reader.h"
+#include "formats/file_error.h"
 
 namespace cases {
+
+using book::XlsxReader;
+using formats::CsvReader;
+using formats::FileError;
 
 namespace {
 
@@ -15,7 +20,7 @@ constexpr qsizetype kSignatureBytes = 4;
 constexpr qint64 kChunk = qint64{1} << 20;
 
 [[noreturn]] void ReadFailed(const QString& name, const QIODevice& stream) {
-    throw CaseFileError(QStringLiteral("Ошибка чтения: %1: %2.").arg(name, stream.errorString()));
+    throw FileError(QStringLiteral("Ошибка чтения: %1: %2.").arg(name, stream.errorString()));
 }
 
 // Up to `count` bytes more from the stream: a pipe hands them over in pieces as they are written.
@@ -44,7 +49,7 @@ StreamedTable OpenStreamedTable(std::unique_ptr<QIODevice> stream, const QString
     StreamedTable table;
     if (!LooksLikeBook(head)) {
         if (!options.sheet.isEmpty())
-            throw CaseFileError(
+            throw FileError(
                 QStringLiteral("«%1» — таблица CSV, в ней нет листов: лист выбирается только в книге .xlsx.")
                     .arg(name));
         table.reader = std::make_unique<CsvReader>(std::move(stream), head, name);
@@ -56,7 +61,7 @@ StreamedTable OpenStreamedTable(std::unique_ptr<QIODevice> stream, const QString
         const qsizetype before = bytes.size();
         ReadUpTo(*stream, bytes, qMin<qint64>(kChunk, kMaxStreamedBookBytes + 1 - bytes.size()), name);
         if (bytes.size() > kMaxStreamedBookBytes)
-            throw CaseFileError(
+            throw FileError(
                 QStringLiteral("Книга на стандартном вводе больше %1 МБ — столько в памяти не читается: "
                                "передайте ее именем файла.")
                     .arg(QLocale(QLocale::Russian).toString(kMaxStreamedBookBytes >> 20)));

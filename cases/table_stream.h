@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "cases/table.h"
 #include "cases/table_files.h"
+#include "priced/priced_table.h"
 
 namespace cases {
 
@@ -24,11 +24,11 @@ bool LooksLikeBook(QByteArrayView head);
 
 struct StreamedTable {
     std::unique_ptr<QBuffer> book; // the whole book, where the stream held one
-    std::unique_ptr<TableReader> reader;
+    std::unique_ptr<formats::TableReader> reader;
     bool IsBook() const { return book != nullptr; }
 };
 
-// Reads the table `stream` holds; `name` stands for it in the messages. Throws CaseFileError where
+// Reads the table `stream` holds; `name` stands for it in the messages. Throws formats::FileError where
 // it cannot be read, where a book is larger than kMaxStreamedBookBytes, or where a sheet is asked
 // of a CSV.
 StreamedTable OpenStreamedTable(std::unique_ptr<QIODevice> stream, const QString& name,

@@ -20,9 +20,12 @@
 
 #include "cases/case_pricer.h"
 #include "cases/case_run.h"
-#include "cases/csv_reader.h"
-#include "cases/text_encoding.h"
+#include "formats/cells.h"
+#include "formats/csv_reader.h"
+#include "formats/file_error.h"
+#include "formats/text_encoding.h"
 #include "fuzz/slow_check.h"
+#include "priced/priced_table.h"
 
 namespace {
 
@@ -47,21 +50,21 @@ bool ReadAll(const Open& open, std::vector<std::vector<QByteArray>>& rows, QStri
              std::size_t* header = nullptr, std::optional<std::size_t>* results = nullptr) {
     rows.clear();
     try {
-        cases::CsvReader reader = open();
-        cases::Row row;
+        formats::CsvReader reader = open();
+        formats::Row row;
         bool found = false;
         while (reader.ReadRow(row)) {
             std::vector<QByteArray>& raw = rows.emplace_back();
-            for (const cases::Cell& cell : row) raw.push_back(cell.raw);
-            if (header != nullptr && !found && rows.size() <= cases::kHeaderSearchRows &&
+            for (const formats::Cell& cell : row) raw.push_back(cell.raw);
+            if (header != nullptr && !found && rows.size() <= formats::kHeaderSearchRows &&
                 cases::IsHeader(row)) {
                 found = true;
                 *header = rows.size() - 1;
-                *results = cases::ResultColumnsAt(row);
+                *results = priced::ResultColumnsAt(row);
             }
         }
         return true;
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         error = e.Message();
         return false;
     }
@@ -71,7 +74,7 @@ bool ReadAll(const Open& open, std::vector<std::vector<QByteArray>>& rows, QStri
 // decodes them in one call, so a sequence cut off by the end is an error there as it is here.
 void CheckUtf8(const QByteArray& bytes) {
     QString ours;
-    const bool valid = cases::Decode(bytes, cases::TextEncoding::Utf8, ours);
+    const bool valid = formats::Decode(bytes, formats::TextEncoding::Utf8, ours);
     QStringDecoder qt(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString theirs = qt.decode(bytes);
     if (valid == qt.hasError()) Fail("our UTF-8 and Qt's disagree on whether the bytes are UTF-8", -1, -1);
@@ -91,14 +94,14 @@ void PriceThroughFiles(const QByteArray& bytes, const std::vector<std::vector<QB
     }
     std::vector<std::vector<QByteArray>> fromFile, output;
     QString error;
-    if (ReadAll([&in] { return cases::CsvReader(in); }, fromFile, error) != readable || fromFile != input)
+    if (ReadAll([&in] { return formats::CsvReader(in); }, fromFile, error) != readable || fromFile != input)
         Fail("the file is read otherwise than its bytes", -1, -1);
 
     bool priced = false;
     try {
         cases::PriceFile(in, out, tariff::TDutyParams{});
         priced = true;
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         if (e.Message().isEmpty()) Fail("an error without a reason", -1, -1);
     }
     if (priced && !readable) Fail("priced a file the reader refuses", -1, -1);
@@ -107,7 +110,7 @@ void PriceThroughFiles(const QByteArray& bytes, const std::vector<std::vector<QB
             Fail("a file left behind", -1, -1);
         return;
     }
-    if (!ReadAll([&out] { return cases::CsvReader(out); }, output, error))
+    if (!ReadAll([&out] { return formats::CsvReader(out); }, output, error))
         Fail("the written table cannot be read back", -1, -1);
     if (output.size() != input.size()) Fail("rows lost or added", static_cast<qsizetype>(output.size()), -1);
     for (std::size_t r = 0; r < input.size(); ++r) {
@@ -129,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString error;
     std::size_t header = 0;
     std::optional<std::size_t> results;
-    const bool readable = ReadAll([&bytes] { return cases::CsvReader(bytes, QStringLiteral("in.csv")); },
+    const bool readable = ReadAll([&bytes] { return formats::CsvReader(bytes, QStringLiteral("in.csv")); },
                                   input, error, &header, &results);
     if (!readable && error.isEmpty()) Fail("an error without a reason", -1, -1);
     if (fuzz::TakesSlowCheck(data, size, kSlowEvery))

@@ -24,11 +24,14 @@
 #include <QDir>
 #include <QFile>
 
+#include "book/xlsx_book_patcher.h"
+#include "book/xlsx_cell_values.h"
+#include "book/xlsx_reader.h"
 #include "cases/case_pricer.h"
 #include "cases/case_run.h"
-#include "cases/xlsx_book_patcher.h"
-#include "cases/xlsx_cell_values.h"
-#include "cases/xlsx_reader.h"
+#include "formats/cells.h"
+#include "formats/file_error.h"
+#include "priced/priced_table.h"
 #include "tests/cases/xlsx_books.h"
 
 namespace {
@@ -38,9 +41,9 @@ namespace {
     std::abort();
 }
 
-qint64 CountRows(cases::XlsxReader& reader, cases::Row* header) {
+qint64 CountRows(book::XlsxReader& reader, formats::Row* header) {
     qint64 rows = 0;
-    cases::Row row;
+    formats::Row row;
     while (reader.ReadRow(row)) {
         if (header != nullptr && header->empty() && cases::HoldsAnything(row)) *header = row;
         ++rows;
@@ -53,16 +56,16 @@ void PriceIntoBook(QBuffer& buffer, qint64 rows) {
         QStringLiteral("xlsx_patch_fuzz_%1.xlsx").arg(QCoreApplication::applicationPid()));
     buffer.seek(0);
     try {
-        cases::XlsxReader reader(&buffer, {});
+        book::XlsxReader reader(&buffer, {});
         {
-            cases::XlsxBookPatcher patcher(out, reader);
+            book::XlsxBookPatcher patcher(out, reader);
             cases::PriceTable(reader, patcher, tariff::TDutyParams{});
         }
-        cases::XlsxReader back(out, {});
-        cases::Row header;
+        book::XlsxReader back(out, {});
+        formats::Row header;
         if (CountRows(back, &header) != rows) Fail("the priced book has other rows");
-        if (!cases::ResultColumnsAt(header)) Fail("the priced book's header lacks our columns");
-    } catch (const cases::CaseFileError& e) {
+        if (!priced::ResultColumnsAt(header)) Fail("the priced book's header lacks our columns");
+    } catch (const formats::FileError& e) {
         if (e.Message().isEmpty()) Fail("a refusal without a reason");
     }
     QFile::remove(out);
@@ -79,27 +82,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.open(QIODevice::ReadOnly);
     qint64 rows = 0;
     try {
-        cases::XlsxReader reader(&buffer, {});
-        cases::Row row;
+        book::XlsxReader reader(&buffer, {});
+        formats::Row row;
         int last = 0;
         qint64 count = 0;
         while (reader.ReadRow(row)) {
             ++count;
             if (row.size() > 16384) Fail("more than 16 384 cells in a row");
-            for (const cases::Cell& cell : row) {
+            for (const formats::Cell& cell : row) {
                 switch (cell.type) {
-                case cases::Cell::Type::Number:
-                    if (!cases::IsStoredNumber(cell.text)) Fail("a number not in stored decimal form");
+                case formats::Cell::Type::Number:
+                    if (!book::IsStoredNumber(cell.text)) Fail("a number not in stored decimal form");
                     break;
-                case cases::Cell::Type::Date:
+                case formats::Cell::Type::Date:
                     if (!cell.date.isValid()) Fail("a date that is not a day");
                     break;
-                case cases::Cell::Type::Boolean:
+                case formats::Cell::Type::Boolean:
                     if (cell.text != QLatin1String("1") && cell.text != QLatin1String("0"))
                         Fail("a boolean not 1 or 0");
                     break;
-                case cases::Cell::Type::Empty:
-                case cases::Cell::Type::Text:
+                case formats::Cell::Type::Empty:
+                case formats::Cell::Type::Text:
                     break;
                 }
             }
@@ -108,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         if (reader.Permille() != 1000) Fail("the end is not the whole");
         rows = count;
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         if (e.Message().isEmpty()) Fail("a refusal without a reason");
         return 0;
     }

@@ -7,11 +7,14 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
-#include "cases/csv_reader.h"
+#include "book/xlsx_reader.h"
 #include "cases/start_options.h"
 #include "cases/table_stream.h"
-#include "cases/text_encoding.h"
-#include "cases/xlsx_reader.h"
+#include "formats/cells.h"
+#include "formats/csv_format.h"
+#include "formats/csv_reader.h"
+#include "formats/text_encoding.h"
+#include "priced/priced_table.h"
 #include "tariff/tariff.h"
 #include "tests/cases/batch_program.h"
 #include "tests/file_bytes.h"
@@ -31,23 +34,23 @@ Money Duty(Money claim, tariff::Instance instance = tariff::Instance::First) {
 }
 
 // Every row of a CSV in memory.
-std::vector<cases::Row> CsvRows(const QByteArray& bytes, cases::CsvFormat* format = nullptr) {
-    cases::CsvReader reader(bytes, QStringLiteral("stdout"));
-    std::vector<cases::Row> rows;
-    cases::Row row;
+std::vector<formats::Row> CsvRows(const QByteArray& bytes, formats::CsvFormat* format = nullptr) {
+    formats::CsvReader reader(bytes, QStringLiteral("stdout"));
+    std::vector<formats::Row> rows;
+    formats::Row row;
     while (reader.ReadRow(row)) rows.push_back(row);
     if (format != nullptr) *format = reader.Format();
     return rows;
 }
 
 // Every row of a book's sheet in memory.
-std::vector<cases::Row> BookRows(const QByteArray& bytes, const QString& sheet = QString()) {
+std::vector<formats::Row> BookRows(const QByteArray& bytes, const QString& sheet = QString()) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    cases::XlsxReader reader(&buffer, sheet);
-    std::vector<cases::Row> rows;
-    cases::Row row;
+    book::XlsxReader reader(&buffer, sheet);
+    std::vector<formats::Row> rows;
+    formats::Row row;
     while (reader.ReadRow(row)) rows.push_back(row);
     return rows;
 }
@@ -56,7 +59,7 @@ TEST(BatchPipe, ACsvComesBackInItsEncodingAndDelimiter) {
     struct Case {
         const char* name;
         QString text;
-        cases::TextEncoding encoding;
+        formats::TextEncoding encoding;
         char delimiter;
         QByteArray lineEnd;
     };
@@ -64,29 +67,29 @@ TEST(BatchPipe, ACsvComesBackInItsEncodingAndDelimiter) {
         {"Windows-1251 with semicolons",
          QStringLiteral("Должник;Цена иска;Инстанция\r\nИванов И. И.;1 250 000,75;первая\r\n"
                         "Петров П. П.;250 000;апелляция\r\n"),
-         cases::TextEncoding::Windows1251, ';', "\r\n"},
+         formats::TextEncoding::Windows1251, ';', "\r\n"},
         {"UTF-8 with commas",
          QStringLiteral("Должник,Цена иска,Инстанция\nИванов И. И.,\"1 250 000,75\",первая\n"
                         "\"Петров, П. П.\",250 000,апелляция\n"),
-         cases::TextEncoding::Utf8, ',', "\n"},
+         formats::TextEncoding::Utf8, ',', "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QTemporaryDir dir;
-        const QByteArray input = cases::Encode(c.text, c.encoding);
+        const QByteArray input = formats::Encode(c.text, c.encoding);
         const BatchPipe run = RunBatchPiped({QStringLiteral("-")}, input, dir.path());
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         // The table alone on standard output, the report on standard error, no file anywhere.
-        cases::CsvFormat format;
-        const std::vector<cases::Row> rows = CsvRows(run.out, &format);
+        formats::CsvFormat format;
+        const std::vector<formats::Row> rows = CsvRows(run.out, &format);
         EXPECT_EQ(format.encoding, c.encoding);
         EXPECT_EQ(format.delimiter, c.delimiter);
         EXPECT_EQ(format.lineEnd, c.lineEnd);
         ASSERT_EQ(rows.size(), 3u);
         ASSERT_EQ(rows[0].size(), 7u);
         EXPECT_EQ(rows[0][3].text, QStringLiteral("Госпошлина"));
-        EXPECT_EQ(rows[1][3].text, cases::KopecksText(Duty(12500007500)));
-        EXPECT_EQ(rows[2][3].text, cases::KopecksText(Duty(250000 * kRub, tariff::Instance::Appeal)));
+        EXPECT_EQ(rows[1][3].text, priced::KopecksText(Duty(12500007500)));
+        EXPECT_EQ(rows[2][3].text, priced::KopecksText(Duty(250000 * kRub, tariff::Instance::Appeal)));
         EXPECT_TRUE(rows[2][6].text.isEmpty()) << rows[2][6].text.toStdString();
         EXPECT_TRUE(run.err.contains(QStringLiteral("Рассчитано: 2"))) << run.err.toStdString();
         EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
@@ -112,16 +115,16 @@ TEST(BatchPipe, ABookOnStandardInputComesBackAsAskedFor) {
     previous.Claim = 100000 * kRub;
     const Money duties[] = {Duty(250000 * kRub), tariff::CalcStateDuty(previous)};
     ASSERT_NE(duties[1], Duty(100000 * kRub));
-    const auto check = [&duties](const std::vector<cases::Row>& rows, bool book) {
+    const auto check = [&duties](const std::vector<formats::Row>& rows, bool book) {
         ASSERT_EQ(rows.size(), 3u);
         for (std::size_t r = 1; r < 3; ++r) {
             ASSERT_GE(rows[r].size(), 3u);
             if (book) {
-                EXPECT_EQ(rows[r][1].type, cases::Cell::Type::Date) << "row " << r;
-                EXPECT_EQ(rows[r][2].type, cases::Cell::Type::Number) << "row " << r;
+                EXPECT_EQ(rows[r][1].type, formats::Cell::Type::Date) << "row " << r;
+                EXPECT_EQ(rows[r][2].type, formats::Cell::Type::Number) << "row " << r;
                 EXPECT_EQ(tariff::ReadMoney(rows[r][2].text.toStdU16String(), u'.'), duties[r - 1]);
             } else {
-                EXPECT_EQ(rows[r][2].text, cases::KopecksText(duties[r - 1]));
+                EXPECT_EQ(rows[r][2].text, priced::KopecksText(duties[r - 1]));
             }
         }
     };
@@ -164,9 +167,9 @@ TEST(BatchPipe, EitherEndCanBeAFile) {
     ASSERT_EQ(toOut.exitCode, 0) << toOut.err.toStdString();
     EXPECT_TRUE(toOut.out.startsWith(
         QStringLiteral("Цена иска;Госпошлина;К уплате, руб.;Основание;Ошибка\r\n250000;").toUtf8()));
-    const std::vector<cases::Row> priced = CsvRows(toOut.out);
+    const std::vector<formats::Row> priced = CsvRows(toOut.out);
     ASSERT_EQ(priced.size(), 2u);
-    EXPECT_EQ(priced[1][1].text, cases::KopecksText(Duty(250000 * kRub)));
+    EXPECT_EQ(priced[1][1].text, priced::KopecksText(Duty(250000 * kRub)));
     EXPECT_TRUE(toOut.err.contains(QStringLiteral("Рассчитано: 1"))) << toOut.err.toStdString();
     EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("дела.csv")});
 
@@ -175,7 +178,7 @@ TEST(BatchPipe, EitherEndCanBeAFile) {
     ASSERT_EQ(fromIn.exitCode, 0) << fromIn.err.toStdString();
     EXPECT_TRUE(QString::fromUtf8(fromIn.out).contains(QStringLiteral("Записано: итог.xlsx")))
         << fromIn.out.toStdString();
-    const std::vector<cases::Row> rows = BookRows(ReadBytes(dir.filePath(QStringLiteral("итог.xlsx"))));
+    const std::vector<formats::Row> rows = BookRows(ReadBytes(dir.filePath(QStringLiteral("итог.xlsx"))));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(tariff::ReadMoney(rows[1][1].text.toStdU16String(), u'.'), Duty(250000 * kRub));
 }
@@ -234,7 +237,7 @@ TEST(BatchPipe, ExitStatusesAndNothingButTheTableOnStandardOutput) {
             EXPECT_TRUE(run.out.isEmpty()) << run.out.left(200).toStdString();
             continue;
         }
-        const std::vector<cases::Row> rows = CsvRows(run.out);
+        const std::vector<formats::Row> rows = CsvRows(run.out);
         ASSERT_FALSE(rows.empty());
         EXPECT_EQ(rows.front().back().text, QStringLiteral("Ошибка"));
         EXPECT_FALSE(run.out.contains(QStringLiteral("Рассчитано").toUtf8()));

@@ -8,8 +8,10 @@
 
 #include <optional>
 
-#include "cases/csv_reader.h"
-#include "cases/text_encoding.h"
+#include "formats/cells.h"
+#include "formats/csv_reader.h"
+#include "formats/text_encoding.h"
+#include "priced/priced_table.h"
 #include "tariff/tariff.h"
 #include "tests/cases/batch_program.h"
 #include "tests/cases/duty_params.h"
@@ -63,11 +65,11 @@ TEST(Batch, ARussianSpreadsheetsTablePricedEndToEnd) {
     ASSERT_TRUE(QFile::exists(out));
     EXPECT_EQ(ReadBytes(in), input);
 
-    cases::CsvReader reader(out);
-    EXPECT_EQ(reader.Format().encoding, cases::TextEncoding::Windows1251);
+    formats::CsvReader reader(out);
+    EXPECT_EQ(reader.Format().encoding, formats::TextEncoding::Windows1251);
     EXPECT_EQ(reader.Format().delimiter, ';');
     EXPECT_EQ(reader.Format().lineEnd, QByteArray("\r\n"));
-    cases::Row header, row;
+    formats::Row header, row;
     ASSERT_TRUE(reader.ReadRow(header));
     ASSERT_EQ(header.size(), 14u);
     EXPECT_EQ(header[10].text, QStringLiteral("Госпошлина"));
@@ -92,8 +94,8 @@ TEST(Batch, ARussianSpreadsheetsTablePricedEndToEnd) {
         if (e.params) {
             const Money expected = tariff::CalcStateDuty(*e.params);
             const tariff::DutyExplanation x = tariff::ExplainDuty(*e.params);
-            EXPECT_EQ(row[10].text, cases::KopecksText(expected)) << "row " << number.toStdString();
-            EXPECT_EQ(row[11].text, cases::RublesText(tariff::WholeRublesToPay(x.beforeRounding)))
+            EXPECT_EQ(row[10].text, priced::KopecksText(expected)) << "row " << number.toStdString();
+            EXPECT_EQ(row[11].text, priced::RublesText(tariff::WholeRublesToPay(x.beforeRounding)))
                 << "row " << number.toStdString();
             EXPECT_FALSE(row[12].text.isEmpty());
             EXPECT_TRUE(row[13].text.isEmpty()) << row[13].text.toStdString();
@@ -109,13 +111,13 @@ TEST(Batch, ARussianSpreadsheetsTablePricedEndToEnd) {
     }
     EXPECT_FALSE(reader.ReadRow(row));
     // The last row's exact duty is 4000,495: 4000,50 to the kopeck, 4000 rubles to pay.
-    EXPECT_EQ(cases::KopecksText(tariff::CalcStateDuty(*kFixture[13].params)), QStringLiteral("4000,50"));
+    EXPECT_EQ(priced::KopecksText(tariff::CalcStateDuty(*kFixture[13].params)), QStringLiteral("4000,50"));
 
     EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Строк с делами")), QString::number(priced + errors));
     EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Рассчитано")), QString::number(priced));
     EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("С ошибками")), QString::number(errors));
-    EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")), cases::KopecksText(duty));
-    EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("К уплате всего")), cases::RublesText(toPay));
+    EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")), priced::KopecksText(duty));
+    EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("К уплате всего")), priced::RublesText(toPay));
 }
 
 TEST(Batch, ExitStatusesAndTheCommandLine) {
@@ -158,13 +160,13 @@ TEST(Batch, ExitStatusesAndTheCommandLine) {
         EXPECT_EQ(ReadBytes(in), input);
     }
     // The run's options stood for the missing columns.
-    cases::CsvReader reader(out);
-    cases::Row row;
+    formats::CsvReader reader(out);
+    formats::Row row;
     ASSERT_TRUE(reader.ReadRow(row));
     ASSERT_TRUE(reader.ReadRow(row));
     const TDutyParams meant = Params(Court::Arbitration, Instance::Appeal, Payer::Individual, 0, 0,
                                      Regime::Previous, 250000 * kRub);
-    EXPECT_EQ(row[2].text, cases::KopecksText(tariff::CalcStateDuty(meant)));
+    EXPECT_EQ(row[2].text, priced::KopecksText(tariff::CalcStateDuty(meant)));
     EXPECT_EQ(row[1].raw, QByteArray("Иванов"));
 }
 
@@ -224,7 +226,7 @@ TEST(Batch, TheWindowsDefaultsAndTheReportOfThem) {
         const QString out = dir.filePath(QStringLiteral("итог.csv"));
         const BatchRun run = RunBatch(QStringList{in, QStringLiteral("-o"), out} + c.arguments);
         ASSERT_EQ(run.exitCode, 0) << run.out.toStdString() << run.err.toStdString();
-        EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")), cases::KopecksText(c.duty));
+        EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")), priced::KopecksText(c.duty));
         QStringList report = run.out.split(u'\n');
         for (QString& line : report) line.remove(u'\r'); // a console program's line end on Windows
         for (const char* line : c.lines)
@@ -456,7 +458,7 @@ TEST(Batch, TablesAsOfficesSaveThem) {
         QTemporaryDir dir;
         const QString in = dir.filePath(c.fileName);
         const QByteArray input =
-            c.cp1251 ? cases::Encode(c.text, cases::TextEncoding::Windows1251) : c.text.toUtf8();
+            c.cp1251 ? formats::Encode(c.text, formats::TextEncoding::Windows1251) : c.text.toUtf8();
         ASSERT_TRUE(WriteBytes(in, input));
         if (c.existing != nullptr) {
             ASSERT_TRUE(WriteBytes(dir.filePath(QString::fromUtf8(c.existing)), "чужой файл"));
@@ -470,7 +472,7 @@ TEST(Batch, TablesAsOfficesSaveThem) {
         }
         if (c.totalDuty) {
             EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")),
-                      cases::KopecksText(*c.totalDuty));
+                      priced::KopecksText(*c.totalDuty));
         }
         if (c.rows >= 0) {
             EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Строк с делами")), QString::number(c.rows));
@@ -490,7 +492,7 @@ TEST(Batch, TablesAsOfficesSaveThem) {
         if (c.writtenHas != nullptr) {
             QString text = c.cp1251 ? QString() : QString::fromUtf8(written);
             if (c.cp1251) {
-                ASSERT_TRUE(cases::Decode(written, cases::TextEncoding::Windows1251, text));
+                ASSERT_TRUE(formats::Decode(written, formats::TextEncoding::Windows1251, text));
             }
             text.remove(u'\r');
             EXPECT_TRUE(text.contains(QString::fromUtf8(c.writtenHas))) << text.toStdString();

@@ -9,14 +9,17 @@
 #include <vector>
 
 #include "cases/case_pricer.h"
+#include "formats/cells.h"
+#include "formats/file_error.h"
+#include "priced/priced_table.h"
 #include "tariff/tariff.h"
 #include "tests/cases/duty_params.h"
 
 namespace {
 
-using cases::Cell;
 using cases::Column;
-using cases::Row;
+using formats::Cell;
+using formats::Row;
 using tariff::Court;
 using tariff::Instance;
 using tariff::Money;
@@ -108,7 +111,7 @@ TEST(CaseColumns, TitlesAreFoundWhateverTheirCaseAndBlanks) {
 TEST(CaseColumns, ColumnsInAnyOrderAmongOthers) {
     const Row header = TextRow({"Должник", "Плательщик", "Комментарий", "СУД", "сумма иска", "Инстанция"});
     const cases::CasePricer pricer(header, TDutyParams{});
-    const cases::RowResult r =
+    const priced::RowResult r =
         pricer.Price(TextRow({"ООО Ромашка", "физ", "-", "АС", "250000", "апелляция"}));
     ASSERT_TRUE(r.duty) << r.error.toStdString();
     EXPECT_EQ(*r.duty, tariff::CalcStateDuty(Params(Court::Arbitration, Instance::Appeal, Payer::Individual,
@@ -117,11 +120,9 @@ TEST(CaseColumns, ColumnsInAnyOrderAmongOthers) {
 }
 
 TEST(CaseColumns, AHeaderWithoutAClaimOrWithOneColumnTwiceIsRefused) {
-    EXPECT_THROW(cases::CasePricer(TextRow({"Суд", "Инстанция"}), TDutyParams{}), cases::CaseFileError);
-    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Сумма иска"}), TDutyParams{}),
-                 cases::CaseFileError);
-    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Суд", "суд"}), TDutyParams{}),
-                 cases::CaseFileError);
+    EXPECT_THROW(cases::CasePricer(TextRow({"Суд", "Инстанция"}), TDutyParams{}), formats::FileError);
+    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Сумма иска"}), TDutyParams{}), formats::FileError);
+    EXPECT_THROW(cases::CasePricer(TextRow({"Цена иска", "Суд", "суд"}), TDutyParams{}), formats::FileError);
 }
 
 // Each spelling against options that say the opposite, so that the cell is what decided.
@@ -240,7 +241,7 @@ TEST(CaseValues, EverySpellingOfEveryColumn) {
     };
     for (const Case& c : cases) {
         const cases::CasePricer pricer(TextRow({"Цена иска", c.title}), c.options);
-        const cases::RowResult r = pricer.Price(TextRow({"400000", c.value}));
+        const priced::RowResult r = pricer.Price(TextRow({"400000", c.value}));
         TDutyParams meant = c.meant;
         meant.Claim = claim;
         TDutyParams options = c.options;
@@ -267,7 +268,7 @@ TEST(CaseValues, ClaimsAsPeopleWriteThem) {
     };
     const cases::CasePricer pricer(TextRow({"Цена иска"}), TDutyParams{});
     for (const Case& c : cases) {
-        const cases::RowResult r = pricer.Price(TextRow({c.text}));
+        const priced::RowResult r = pricer.Price(TextRow({c.text}));
         TDutyParams p;
         p.Claim = c.claim;
         ASSERT_TRUE(r.duty) << c.text << ": " << r.error.toStdString();
@@ -304,7 +305,7 @@ TEST(CaseValues, TypedCellsOfASpreadsheet) {
     };
     const cases::CasePricer pricer(TextRow({"Цена иска", "Дата подачи", "Судебный приказ"}), TDutyParams{});
     for (const Case& c : cases) {
-        const cases::RowResult r = pricer.Price(Row{c.claim, c.date, c.order});
+        const priced::RowResult r = pricer.Price(Row{c.claim, c.date, c.order});
         ASSERT_TRUE(r.duty) << c.claim.text.toStdString() << ": " << r.error.toStdString();
         EXPECT_EQ(*r.duty, tariff::CalcStateDuty(c.meant)) << c.claim.text.toStdString();
     }
@@ -336,7 +337,7 @@ TEST(CaseValues, UnreadableCellsAreRowErrorsNeverDefaults) {
     };
     for (const Case& c : cases) {
         const cases::CasePricer pricer(TextRow({"Цена иска", c.title}), TDutyParams{});
-        const cases::RowResult r = pricer.Price(TextRow({"100000", c.value}));
+        const priced::RowResult r = pricer.Price(TextRow({"100000", c.value}));
         EXPECT_FALSE(r.duty) << c.title << " " << c.value;
         EXPECT_FALSE(r.toPay) << c.title << " " << c.value;
         EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.quoted))) << r.error.toStdString();
@@ -364,7 +365,7 @@ TEST(CaseValues, UnreadableCellsAreRowErrorsNeverDefaults) {
     };
     const cases::CasePricer pricer(TextRow({"Цена иска", "Должник"}), TDutyParams{});
     for (const Claim& c : claims) {
-        const cases::RowResult r = pricer.Price(Row{c.cell, Text(QStringLiteral("Иванов"))});
+        const priced::RowResult r = pricer.Price(Row{c.cell, Text(QStringLiteral("Иванов"))});
         EXPECT_FALSE(r.duty) << c.quoted;
         EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.quoted)))
             << c.quoted << ": " << r.error.toStdString();
@@ -373,14 +374,14 @@ TEST(CaseValues, UnreadableCellsAreRowErrorsNeverDefaults) {
 
 TEST(CaseValues, AConsumerClaimInAnArbitrationCourtContradictsItself) {
     const cases::CasePricer pricer(TextRow({"Цена иска", "Суд", "Защита прав потребителей"}), TDutyParams{});
-    const cases::RowResult r = pricer.Price(TextRow({"2000000", "АС", "да"}));
+    const priced::RowResult r = pricer.Price(TextRow({"2000000", "АС", "да"}));
     EXPECT_FALSE(r.duty);
     EXPECT_TRUE(r.error.contains(QStringLiteral("арбитражном"))) << r.error.toStdString();
     // The run's own option does not apply there, as the window clears it for that court.
     TDutyParams consumer;
     consumer.ConsumerProtection = 1;
     const cases::CasePricer byOption(TextRow({"Цена иска", "Суд"}), consumer);
-    const cases::RowResult o = byOption.Price(TextRow({"2000000", "АС"}));
+    const priced::RowResult o = byOption.Price(TextRow({"2000000", "АС"}));
     TDutyParams meant;
     meant.Court = Court::Arbitration;
     meant.Claim = 2000000 * kRub;
@@ -392,7 +393,7 @@ TEST(CaseValues, MissingColumnsTakeTheRunsOptions) {
     const TDutyParams options =
         Params(Court::Arbitration, Instance::Cassation, Payer::Individual, 0, 0, Regime::Previous, 0);
     const cases::CasePricer pricer(TextRow({"Цена иска"}), options);
-    const cases::RowResult r = pricer.Price(TextRow({"100000"}));
+    const priced::RowResult r = pricer.Price(TextRow({"100000"}));
     TDutyParams meant = options;
     meant.Claim = 100000 * kRub;
     ASSERT_TRUE(r.duty);
@@ -403,7 +404,7 @@ TEST(CaseValues, MissingColumnsTakeTheRunsOptions) {
 // 4000,50 to the kopeck, yet 4000 rubles to pay, not the 4001 that rounding twice would give.
 TEST(CaseValues, TheSumToPayRoundsTheExactAmountOnce) {
     const cases::CasePricer pricer(TextRow({"Цена иска"}), TDutyParams{});
-    const cases::RowResult r = pricer.Price(TextRow({"100016,50"}));
+    const priced::RowResult r = pricer.Price(TextRow({"100016,50"}));
     ASSERT_TRUE(r.duty);
     EXPECT_EQ(*r.duty, 40005000);
     EXPECT_EQ(*r.toPay, 40000000);
@@ -413,10 +414,10 @@ TEST(CaseValues, TheSumToPayRoundsTheExactAmountOnce) {
 TEST(CaseValues, TheBasisCitesEveryRuleThatShapedTheFigure) {
     const cases::CasePricer pricer(TextRow({"Цена иска", "Защита прав потребителей", "Судебный приказ"}),
                                    TDutyParams{});
-    const cases::RowResult consumer = pricer.Price(TextRow({"2000000", "да", "нет"}));
+    const priced::RowResult consumer = pricer.Price(TextRow({"2000000", "да", "нет"}));
     EXPECT_TRUE(consumer.basis.contains(QStringLiteral("333.19"))) << consumer.basis.toStdString();
     EXPECT_TRUE(consumer.basis.contains(QStringLiteral("333.36"))) << consumer.basis.toStdString();
-    const cases::RowResult plain = pricer.Price(TextRow({"2000000", "нет", "нет"}));
+    const priced::RowResult plain = pricer.Price(TextRow({"2000000", "нет", "нет"}));
     EXPECT_FALSE(plain.basis.contains(QStringLiteral("333.36"))) << plain.basis.toStdString();
 }
 
@@ -444,7 +445,7 @@ TEST(CaseValues, ARowPricedAmongOthersGetsWhatItGetsAlone) {
     bool minimum = false, cap = false, floor = false, exempt = false, deducted = false;
     for (const Row& row : rows) {
         const cases::CasePricer alone(header, TDutyParams{});
-        const cases::RowResult r = alone.Price(row);
+        const priced::RowResult r = alone.Price(row);
         if (!r.duty) continue;
         TDutyParams p;
         p.Claim = *tariff::ReadMoney(row[0].text.toStdU16String(), u',');
@@ -464,18 +465,18 @@ TEST(CaseValues, ARowPricedAmongOthersGetsWhatItGetsAlone) {
 
     const cases::CasePricer forward(header, TDutyParams{});
     const cases::CasePricer backward(header, TDutyParams{});
-    std::vector<cases::RowResult> backwardResults(rows.size());
+    std::vector<priced::RowResult> backwardResults(rows.size());
     for (std::size_t i = rows.size(); i-- > 0;) backwardResults[i] = backward.Price(rows[i]);
     int priced = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const cases::CasePricer alone(header, TDutyParams{});
-        const cases::RowResult expected = alone.Price(rows[i]);
+        const priced::RowResult expected = alone.Price(rows[i]);
         const std::string row =
             (rows[i][0].text + QStringLiteral(" ") + rows[i][1].text + QStringLiteral(" ") + rows[i][2].text +
              QStringLiteral(" ") + rows[i][4].text + QStringLiteral(" ") + rows[i][5].text +
              QStringLiteral(" ") + rows[i][6].text)
                 .toStdString();
-        for (const cases::RowResult& r : {forward.Price(rows[i]), backwardResults[i]}) {
+        for (const priced::RowResult& r : {forward.Price(rows[i]), backwardResults[i]}) {
             EXPECT_EQ(r.duty, expected.duty) << row;
             EXPECT_EQ(r.toPay, expected.toPay) << row;
             EXPECT_EQ(r.basis, expected.basis) << row;
@@ -488,7 +489,7 @@ TEST(CaseValues, ARowPricedAmongOthersGetsWhatItGetsAlone) {
 
 TEST(CaseValues, ARowOfEmptyCellsHoldsNoCase) {
     const cases::CasePricer pricer(TextRow({"Цена иска", "Суд"}), TDutyParams{});
-    const cases::RowResult r = pricer.Price(TextRow({"", ""}));
+    const priced::RowResult r = pricer.Price(TextRow({"", ""}));
     EXPECT_FALSE(r.duty);
     EXPECT_TRUE(r.error.isEmpty());
     EXPECT_TRUE(r.basis.isEmpty());
@@ -515,13 +516,13 @@ TEST(CaseValues, EmptyCellsTakeTheRunsOptionsAndAreCounted) {
         {{"100000"}, options}, // a short row lacks its last cells
     };
     for (const Case& c : rows) {
-        const cases::RowResult r = pricer.Price(TextRow(c.cells));
+        const priced::RowResult r = pricer.Price(TextRow(c.cells));
         TDutyParams meant = c.meant;
         meant.Claim = 100000 * kRub;
         ASSERT_TRUE(r.duty) << r.error.toStdString();
         EXPECT_EQ(*r.duty, tariff::CalcStateDuty(meant));
     }
-    const std::vector<cases::ColumnSource> sources = pricer.Sources();
+    const std::vector<priced::ColumnSource> sources = pricer.Sources();
     ASSERT_EQ(sources.size(), cases::kColumnCount);
     struct Source {
         Column column;
@@ -539,7 +540,7 @@ TEST(CaseValues, EmptyCellsTakeTheRunsOptionsAndAreCounted) {
         {Column::FilingDate, "Дата подачи иска", "размеры до 09.09.2024", 4},
     };
     for (const Source& e : expected) {
-        const cases::ColumnSource& s = sources[static_cast<std::size_t>(e.column)];
+        const priced::ColumnSource& s = sources[static_cast<std::size_t>(e.column)];
         EXPECT_EQ(s.title, QString::fromUtf8(e.title)) << e.title;
         EXPECT_EQ(s.option, QString::fromUtf8(e.option)) << e.title;
         EXPECT_EQ(s.emptyTaken, e.empty) << e.title;
@@ -568,7 +569,7 @@ TEST(CaseValues, ACourtOrderOverTheLimitIsPricedAsAClaim) {
             for (const Case& c : claims) {
                 SCOPED_TRACE(std::string(c.claim) + (court == Court::Arbitration ? " АС" : " СОЮ") +
                              (byOption ? " option" : " column"));
-                const cases::RowResult r =
+                const priced::RowResult r =
                     byOption ? pricer.Price(TextRow({c.claim})) : pricer.Price(TextRow({c.claim, "да"}));
                 TDutyParams meant = Params(court, Instance::First, Payer::LegalEntity, c.over ? 0 : 1, 0,
                                            Regime::Current, c.raw);
@@ -595,17 +596,17 @@ TEST(CaseColumns, ColumnsTheUserNamesAndTitlesThatLookLikeOurs) {
                                   {{Column::Court, QStringLiteral("наш  СУД")},
                                    {Column::Claim, QStringLiteral("Сумма")},
                                    {Column::CourtOrder, QStringLiteral("Приказ по делу")}});
-    const cases::RowResult r = named.Price(TextRow({"Иванов", "АС", "300000", "да", "СОЮ"}));
+    const priced::RowResult r = named.Price(TextRow({"Иванов", "АС", "300000", "да", "СОЮ"}));
     ASSERT_TRUE(r.duty) << r.error.toStdString();
     EXPECT_EQ(*r.duty, tariff::CalcStateDuty(Params(Court::Arbitration, Instance::First, Payer::LegalEntity,
                                                     1, 0, Regime::Current, 300000 * kRub)));
-    const std::vector<cases::ColumnSource> sources = named.Sources();
+    const std::vector<priced::ColumnSource> sources = named.Sources();
     EXPECT_TRUE(sources[static_cast<std::size_t>(Column::Court)].named);
     EXPECT_EQ(sources[static_cast<std::size_t>(Column::Court)].title, QStringLiteral("Наш суд"));
 
     // Not named, a title that seems to mean a parameter the table lacks is reported beside it.
     const cases::CasePricer found(TextRow({"Цена иска", "Наш суд", "Приказ по делу"}), TDutyParams{});
-    const std::vector<cases::ColumnSource> s = found.Sources();
+    const std::vector<priced::ColumnSource> s = found.Sources();
     EXPECT_TRUE(s[static_cast<std::size_t>(Column::Court)].title.isEmpty());
     EXPECT_EQ(s[static_cast<std::size_t>(Column::Court)].lookalikes, QStringList{QStringLiteral("Наш суд")});
     EXPECT_EQ(s[static_cast<std::size_t>(Column::CourtOrder)].lookalikes,
@@ -615,7 +616,7 @@ TEST(CaseColumns, ColumnsTheUserNamesAndTitlesThatLookLikeOurs) {
     const auto message = [](const Row& h, const cases::NamedColumns& n) {
         try {
             const cases::CasePricer p(h, TDutyParams{}, n);
-        } catch (const cases::CaseFileError& e) {
+        } catch (const formats::FileError& e) {
             return e.Message();
         }
         return QString();
@@ -677,7 +678,7 @@ TEST(CaseValues, TheRubleSignALostEncodingTurnedIntoAQuestionMark) {
         {"875 ? 791,45", std::nullopt}, {"?875 791,45?", std::nullopt}, {"?", std::nullopt},
     };
     for (const Case& c : cases) {
-        const cases::RowResult r = pricer.Price(TextRow({c.text}));
+        const priced::RowResult r = pricer.Price(TextRow({c.text}));
         if (!c.claim) {
             EXPECT_FALSE(r.duty) << c.text;
             continue;

@@ -13,16 +13,21 @@
 #include <atomic>
 
 #include "cases/case_run.h"
-#include "cases/csv_reader.h"
-#include "cases/csv_writer.h"
-#include "cases/text_encoding.h"
+#include "cases/table_files.h"
+#include "formats/cells.h"
+#include "formats/csv_format.h"
+#include "formats/csv_reader.h"
+#include "formats/file_error.h"
+#include "formats/text_encoding.h"
+#include "priced/csv_writer.h"
+#include "priced/priced_table.h"
 #include "tariff/tariff.h"
 #include "tests/file_bytes.h"
 
 namespace {
 
-using cases::CsvFormat;
-using cases::TextEncoding;
+using formats::CsvFormat;
+using formats::TextEncoding;
 
 class CsvFileTest : public ::testing::Test {
 protected:
@@ -38,7 +43,7 @@ protected:
 };
 
 QByteArray Cp1251(const QString& text) {
-    return cases::Encode(text, TextEncoding::Windows1251);
+    return formats::Encode(text, TextEncoding::Windows1251);
 }
 
 TEST(TextEncoding, Windows1251BothWays) {
@@ -47,7 +52,7 @@ TEST(TextEncoding, Windows1251BothWays) {
     EXPECT_EQ(bytes.size(), text.size());
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xD6); // Ц
     QString back;
-    ASSERT_TRUE(cases::Decode(bytes, TextEncoding::Windows1251, back));
+    ASSERT_TRUE(formats::Decode(bytes, TextEncoding::Windows1251, back));
     EXPECT_EQ(back, text);
     // Not in the code page: written as their plain equivalents, never as a "?".
     EXPECT_EQ(Cp1251(QStringLiteral("5 ₽")), Cp1251(QStringLiteral("5 руб.")));
@@ -57,16 +62,16 @@ TEST(TextEncoding, Windows1251BothWays) {
 
 TEST(TextEncoding, RecognisedFromTheBytes) {
     const QString text = QStringLiteral("Цена иска;Суд\r\n100;СОЮ\r\n");
-    EXPECT_EQ(cases::DetectEncoding(QByteArray("\xEF\xBB\xBF") + text.toUtf8(), true),
+    EXPECT_EQ(formats::DetectEncoding(QByteArray("\xEF\xBB\xBF") + text.toUtf8(), true),
               TextEncoding::Utf8WithBom);
-    EXPECT_EQ(cases::DetectEncoding(text.toUtf8(), true), TextEncoding::Utf8);
-    EXPECT_EQ(cases::DetectEncoding(Cp1251(text), true), TextEncoding::Windows1251);
+    EXPECT_EQ(formats::DetectEncoding(text.toUtf8(), true), TextEncoding::Utf8);
+    EXPECT_EQ(formats::DetectEncoding(Cp1251(text), true), TextEncoding::Windows1251);
     // A sequence cut by the end of what was read is still UTF-8 where the file goes on.
     const QByteArray cut = text.toUtf8().left(1);
-    EXPECT_EQ(cases::DetectEncoding(cut, false), TextEncoding::Utf8);
-    EXPECT_EQ(cases::DetectEncoding(cut, true), TextEncoding::Windows1251);
-    EXPECT_FALSE(cases::IsUtf8(QByteArray("\xC0\xAF")));     // overlong
-    EXPECT_FALSE(cases::IsUtf8(QByteArray("\xED\xA0\x80"))); // surrogate
+    EXPECT_EQ(formats::DetectEncoding(cut, false), TextEncoding::Utf8);
+    EXPECT_EQ(formats::DetectEncoding(cut, true), TextEncoding::Windows1251);
+    EXPECT_FALSE(formats::IsUtf8(QByteArray("\xC0\xAF")));     // overlong
+    EXPECT_FALSE(formats::IsUtf8(QByteArray("\xED\xA0\x80"))); // surrogate
 }
 
 // Our own Windows-1251 table, held against the system's codec wherever the system has one (Qt
@@ -79,7 +84,7 @@ TEST(TextEncoding, Windows1251TableAgreesWithTheSystemsCodec) {
         SCOPED_TRACE(byte);
         const QByteArray bytes(1, static_cast<char>(byte));
         QString ours;
-        ASSERT_TRUE(cases::Decode(bytes, TextEncoding::Windows1251, ours));
+        ASSERT_TRUE(formats::Decode(bytes, TextEncoding::Windows1251, ours));
         system.resetState();
         EXPECT_EQ(ours, system.decode(bytes));
         EXPECT_EQ(Cp1251(ours), bytes);
@@ -112,11 +117,11 @@ TEST_F(CsvFileTest, FormatsAsOfficesWriteThem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = Write(QStringLiteral("in.csv"), c.bytes);
-        cases::CsvReader reader(path);
+        formats::CsvReader reader(path);
         EXPECT_EQ(reader.Format().encoding, c.encoding);
         EXPECT_EQ(reader.Format().delimiter, c.delimiter);
         EXPECT_EQ(reader.Format().lineEnd, c.lineEnd);
-        cases::Row header, row;
+        formats::Row header, row;
         ASSERT_TRUE(reader.ReadRow(header));
         ASSERT_EQ(header.size(), 3u);
         EXPECT_EQ(header[1].text, QStringLiteral("Комментарий, с запятой"));
@@ -142,7 +147,7 @@ TEST_F(CsvFileTest, WrittenBackByteForByteInTheInputsFormat) {
     const QByteArray input = Cp1251(table);
     const QString in = Write(QStringLiteral("in.csv"), input);
     const QString out = Path(QStringLiteral("out.csv"));
-    const cases::Summary s = cases::PriceFile(in, out, tariff::TDutyParams{});
+    const priced::Summary s = cases::PriceFile(in, out, tariff::TDutyParams{});
     EXPECT_EQ(s.rows, 3);
     EXPECT_EQ(s.priced, 2);
     EXPECT_EQ(s.errors, 1);
@@ -204,14 +209,14 @@ TEST(CsvWriterField, OurTextsStayText) {
     CsvFormat format;
     format.encoding = TextEncoding::Utf8;
     for (const Case& c : cases)
-        EXPECT_EQ(cases::CsvWriter::Field(QString::fromUtf8(c.text), format), QByteArray(c.field)) << c.text;
+        EXPECT_EQ(priced::CsvWriter::Field(QString::fromUtf8(c.text), format), QByteArray(c.field)) << c.text;
 }
 
 TEST(CsvWriterField, AmountsToTheKopeckAndInWholeRubles) {
-    EXPECT_EQ(cases::KopecksText(40005000), QStringLiteral("4000,50"));
-    EXPECT_EQ(cases::KopecksText(0), QStringLiteral("0,00"));
-    EXPECT_EQ(cases::KopecksText(9000000000000), QStringLiteral("900000000,00"));
-    EXPECT_EQ(cases::RublesText(40000000), QStringLiteral("4000"));
+    EXPECT_EQ(priced::KopecksText(40005000), QStringLiteral("4000,50"));
+    EXPECT_EQ(priced::KopecksText(0), QStringLiteral("0,00"));
+    EXPECT_EQ(priced::KopecksText(9000000000000), QStringLiteral("900000000,00"));
+    EXPECT_EQ(priced::RublesText(40000000), QStringLiteral("4000"));
 }
 
 // Hostile files: a clear reason, nothing written, the input as it was.
@@ -247,7 +252,7 @@ TEST_F(CsvFileTest, HostileInputGivesAClearErrorAndLosesNothing) {
         try {
             cases::PriceFile(in, out, tariff::TDutyParams{});
             ADD_FAILURE() << "no error";
-        } catch (const cases::CaseFileError& e) {
+        } catch (const formats::FileError& e) {
             EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.reason))) << e.Message().toStdString();
         }
         EXPECT_EQ(Files(), QStringList{QStringLiteral("hostile.csv")});
@@ -262,8 +267,8 @@ TEST_F(CsvFileTest, AFileCutShortOrRemovedWhileRead) {
     while (big.size() < 2 * 1024 * 1024) big += "100000;строка дела\r\n";
     const QString path = Write(QStringLiteral("big.csv"), big);
     {
-        cases::CsvReader reader(path);
-        cases::Row row;
+        formats::CsvReader reader(path);
+        formats::Row row;
         ASSERT_TRUE(reader.ReadRow(row));
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -273,13 +278,13 @@ TEST_F(CsvFileTest, AFileCutShortOrRemovedWhileRead) {
             while (reader.ReadRow(row)) {
             }
             ADD_FAILURE() << "no error";
-        } catch (const cases::CaseFileError& e) {
+        } catch (const formats::FileError& e) {
             EXPECT_TRUE(e.Message().contains(QStringLiteral("стал короче"))) << e.Message().toStdString();
         }
     }
     Write(QStringLiteral("big.csv"), big);
-    cases::CsvReader reader(path);
-    cases::Row row;
+    formats::CsvReader reader(path);
+    formats::Row row;
     ASSERT_TRUE(reader.ReadRow(row));
     if (!QFile::remove(path)) {
         // Windows keeps an open file from being removed; the reading then simply completes.
@@ -292,7 +297,7 @@ TEST_F(CsvFileTest, AFileCutShortOrRemovedWhileRead) {
         while (reader.ReadRow(row)) {
         }
         ADD_FAILURE() << "no error";
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         EXPECT_TRUE(e.Message().contains(QStringLiteral("удален"))) << e.Message().toStdString();
     }
 }
@@ -300,9 +305,9 @@ TEST_F(CsvFileTest, AFileCutShortOrRemovedWhileRead) {
 TEST_F(CsvFileTest, TheInputIsNeverTheOutput) {
     const QByteArray bytes = "Цена иска\r\n100\r\n";
     const QString in = Write(QStringLiteral("cases.csv"), bytes);
-    EXPECT_THROW(cases::PriceFile(in, in, tariff::TDutyParams{}), cases::CaseFileError);
+    EXPECT_THROW(cases::PriceFile(in, in, tariff::TDutyParams{}), formats::FileError);
     EXPECT_THROW(cases::PriceFile(in, dir_.path() + QStringLiteral("/./cases.csv"), tariff::TDutyParams{}),
-                 cases::CaseFileError);
+                 formats::FileError);
     EXPECT_EQ(ReadBytes(in), bytes);
     EXPECT_EQ(Files(), QStringList{QStringLiteral("cases.csv")});
 }
@@ -328,7 +333,7 @@ TEST_F(CsvFileTest, ACancelledRunLeavesNoHalfFile) {
 
     cancel = false;
     calls = -1000000;
-    const cases::Summary s = cases::PriceFile(in, out, tariff::TDutyParams{}, {}, control);
+    const priced::Summary s = cases::PriceFile(in, out, tariff::TDutyParams{}, {}, control);
     EXPECT_EQ(s.rows, 20000);
     EXPECT_FALSE(ReadBytes(out).startsWith("\xEF\xBB\xBF"));
     EXPECT_TRUE(ReadBytes(out).startsWith(QStringLiteral("Цена иска;Госпошлина").toUtf8()));
@@ -400,7 +405,7 @@ TEST_F(CsvFileTest, ATargetOpenInASpreadsheetIsRefused) {
         try {
             cases::PriceFile(in, out, tariff::TDutyParams{});
             ADD_FAILURE() << "written over a file open elsewhere";
-        } catch (const cases::CaseFileError& e) {
+        } catch (const formats::FileError& e) {
             EXPECT_TRUE(e.Message().contains(QStringLiteral("открыт в другой программе")))
                 << e.Message().toStdString();
             EXPECT_TRUE(e.Message().contains(QStringLiteral("итог.csv")));
@@ -419,7 +424,7 @@ TEST_F(CsvFileTest, SystemErrorsAreToldInRussian) {
         try {
             cases::PriceFile(in, out, tariff::TDutyParams{});
             ADD_FAILURE() << out.toStdString();
-        } catch (const cases::CaseFileError& e) {
+        } catch (const formats::FileError& e) {
             EXPECT_TRUE(e.Message().contains(QStringLiteral("итог.csv"))) << e.Message().toStdString();
             // Outside the quoted names, not a word of the system's English.
             QString words = e.Message();
@@ -440,7 +445,7 @@ TEST_F(CsvFileTest, OurOwnOutputPricedAgainReadsTheSameCases) {
               "'=Иванов;250000;'-;;;;;\r\n"
               "Итого;350000\r\n");
     const QString out = Path(QStringLiteral("out.csv"));
-    const cases::Summary first = cases::PriceFile(in, out, tariff::TDutyParams{});
+    const priced::Summary first = cases::PriceFile(in, out, tariff::TDutyParams{});
     EXPECT_EQ(first.rows, 2);
     EXPECT_EQ(first.priced, 2);
     tariff::TDutyParams order;
@@ -455,13 +460,13 @@ TEST_F(CsvFileTest, OurOwnOutputPricedAgainReadsTheSameCases) {
         lines[0],
         QByteArray("Должник;Цена иска;Судебный приказ;Госпошлина;К уплате, руб.;Основание;Ошибка;Заметка\r"));
     EXPECT_TRUE(lines[1].startsWith("'-Минусов;'+100000;'+;" +
-                                    cases::KopecksText(tariff::CalcStateDuty(order)).toUtf8()))
+                                    priced::KopecksText(tariff::CalcStateDuty(order)).toUtf8()))
         << lines[1].toStdString();
     EXPECT_TRUE(lines[1].endsWith(";после\r")) << lines[1].toStdString();
     EXPECT_EQ(lines[3], QByteArray("Итого;350000\r"));
 
     const QString again = Path(QStringLiteral("again.csv"));
-    const cases::Summary second = cases::PriceFile(out, again, tariff::TDutyParams{});
+    const priced::Summary second = cases::PriceFile(out, again, tariff::TDutyParams{});
     EXPECT_EQ(second.priced, first.priced);
     EXPECT_EQ(second.totalDuty, first.totalDuty);
     EXPECT_EQ(ReadBytes(again), ReadBytes(out));

@@ -9,13 +9,15 @@
 #include <optional>
 #include <vector>
 
-#include "cases/csv_grammar.h"
-#include "cases/csv_reader.h"
+#include "formats/cells.h"
+#include "formats/csv_grammar.h"
+#include "formats/csv_reader.h"
+#include "formats/file_error.h"
 #include "tests/file_bytes.h"
 
 namespace {
 
-using cases::CsvScanner;
+using formats::CsvScanner;
 
 // What a scan of one record told: its fields' bytes and its line break's length, or that a quote
 // was left open.
@@ -128,20 +130,20 @@ struct Reading {
 template <typename... Source> Reading Read(const Source&... source) {
     Reading out;
     try {
-        cases::CsvReader reader(source...);
+        formats::CsvReader reader(source...);
         out.delimiter = reader.Format().delimiter;
         out.lineEnd = reader.Format().lineEnd;
-        cases::Row row;
+        formats::Row row;
         while (reader.ReadRow(row)) {
             out.lines.push_back(reader.LineNumber());
             auto& raw = out.raw.emplace_back();
             auto& text = out.text.emplace_back();
-            for (const cases::Cell& cell : row) {
+            for (const formats::Cell& cell : row) {
                 raw.push_back(cell.raw);
                 text.push_back(cell.text);
             }
         }
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         out.error = e.Message();
     }
     return out;

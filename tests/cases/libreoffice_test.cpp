@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "cases/case_run.h"
-#include "cases/csv_reader.h"
+#include "formats/cells.h"
+#include "formats/csv_reader.h"
+#include "priced/priced_table.h"
 #include "tariff/tariff.h"
 
 namespace {
@@ -70,7 +72,7 @@ TEST(LibreOffice, ReadsTheDutyAndTheSumToPayAsNumbersThatAddUpToOurTotals) {
     const QString in = dir.filePath(QStringLiteral("cases.csv"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(":/cases/russian_office.csv"), in));
     const QString out = dir.filePath(QStringLiteral("priced.csv"));
-    const cases::Summary summary = cases::PriceFile(in, out, tariff::TDutyParams{});
+    const priced::Summary summary = cases::PriceFile(in, out, tariff::TDutyParams{});
     ASSERT_GT(summary.priced, 0);
     ASSERT_GT(summary.errors, 0);
 
@@ -97,8 +99,8 @@ TEST(LibreOffice, ReadsTheDutyAndTheSumToPayAsNumbersThatAddUpToOurTotals) {
     ASSERT_GE(toPayColumn, 0);
 
     // Our own reading of what we wrote, row for row beside the spreadsheet's.
-    cases::CsvReader ours(out);
-    cases::Row row;
+    formats::CsvReader ours(out);
+    formats::Row row;
     ASSERT_TRUE(ours.ReadRow(row));
     tariff::Money duty = 0, toPay = 0;
     qint64 numbers = 0;
@@ -119,7 +121,7 @@ TEST(LibreOffice, ReadsTheDutyAndTheSumToPayAsNumbersThatAddUpToOurTotals) {
         const std::optional<tariff::Money> p =
             tariff::ReadMoney(at(toPayColumn).value.toStdU16String(), u'.');
         ASSERT_TRUE(d && p);
-        EXPECT_EQ(cases::KopecksText(*d), written);
+        EXPECT_EQ(priced::KopecksText(*d), written);
         duty += *d;
         toPay += *p;
         ++numbers;

@@ -19,7 +19,10 @@
 #include <optional>
 #include <utility>
 
-#include "cases/csv_reader.h"
+#include "formats/cells.h"
+#include "formats/csv_reader.h"
+#include "formats/text_encoding.h"
+#include "priced/priced_table.h"
 #include "tariff/tariff.h"
 #include "tests/cases/batch_program.h"
 #include "tests/cases/duty_params.h"
@@ -145,14 +148,14 @@ const Conversions& Converted() {
 
 // A priced table read back: its rows by their number in the register.
 struct Priced {
-    std::map<int, cases::Row> rows;
+    std::map<int, formats::Row> rows;
     int duty = -1, toPay = -1, basis = -1, error = -1;
 };
 
 Priced ReadPriced(const QString& path) {
     Priced p;
-    cases::CsvReader reader(path);
-    cases::Row row;
+    formats::CsvReader reader(path);
+    formats::Row row;
     bool header = false;
     while (reader.ReadRow(row)) {
         if (!header) {
@@ -173,7 +176,7 @@ Priced ReadPriced(const QString& path) {
     return p;
 }
 
-QString At(const cases::Row& row, int column) {
+QString At(const formats::Row& row, int column) {
     return column >= 0 && static_cast<std::size_t>(column) < row.size()
                ? row[static_cast<std::size_t>(column)].text
                : QString();
@@ -200,7 +203,7 @@ void PriceAndCheck(const QString& kind, const QString& in) {
         SCOPED_TRACE(e.number);
         const auto found = priced.rows.find(e.number);
         ASSERT_NE(found, priced.rows.end());
-        const cases::Row& row = found->second;
+        const formats::Row& row = found->second;
         if (!e.params) {
             EXPECT_TRUE(At(row, priced.duty).isEmpty());
             EXPECT_TRUE(At(row, priced.error).contains(QString::fromUtf8(e.error)))
@@ -209,8 +212,8 @@ void PriceAndCheck(const QString& kind, const QString& in) {
             continue;
         }
         const Money exact = tariff::CalcStateDutyBeforeRounding(*e.params);
-        EXPECT_EQ(At(row, priced.duty), cases::KopecksText(tariff::CalcStateDuty(*e.params)));
-        EXPECT_EQ(At(row, priced.toPay), cases::RublesText(tariff::WholeRublesToPay(exact)));
+        EXPECT_EQ(At(row, priced.duty), priced::KopecksText(tariff::CalcStateDuty(*e.params)));
+        EXPECT_EQ(At(row, priced.toPay), priced::RublesText(tariff::WholeRublesToPay(exact)));
         EXPECT_TRUE(At(row, priced.error).isEmpty()) << At(row, priced.error).toStdString();
         EXPECT_EQ(At(row, priced.basis).startsWith(QStringLiteral("судебный приказ невозможен")), e.overLimit)
             << At(row, priced.basis).toStdString();
@@ -226,8 +229,8 @@ void PriceAndCheck(const QString& kind, const QString& in) {
         SummaryFigure(run.out,
                       QStringLiteral("Судебный приказ невозможен (свыше 500 000 руб.), рассчитано как иск")),
         QString::number(overLimit));
-    EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")), cases::KopecksText(duty));
-    EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("К уплате всего")), cases::RublesText(toPay));
+    EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("Госпошлина всего")), priced::KopecksText(duty));
+    EXPECT_EQ(SummaryFigure(run.out, QStringLiteral("К уплате всего")), priced::RublesText(toPay));
     // Which column gave each parameter is said.
     for (const char* line :
          {"Цена иска — столбец «Сумма долга (руб.)»", "Суд — столбец «Вид суда»",
@@ -237,9 +240,10 @@ void PriceAndCheck(const QString& kind, const QString& in) {
 
     // The title above the header and the totals below the data stand where they stood.
     const QByteArray written = ReadBytes(out);
-    EXPECT_TRUE(written.contains(kind == u"cp1251" ? cases::Encode(QStringLiteral("Реестр исковых заявлений"),
-                                                                   cases::TextEncoding::Windows1251)
-                                                   : QStringLiteral("Реестр исковых заявлений").toUtf8()));
+    EXPECT_TRUE(written.contains(
+        kind == u"cp1251"
+            ? formats::Encode(QStringLiteral("Реестр исковых заявлений"), formats::TextEncoding::Windows1251)
+            : QStringLiteral("Реестр исковых заявлений").toUtf8()));
     if (kind == u"xlsx") {
         // Texts that would pass for formulas keep their protection; numbers and flags do not get it.
         EXPECT_EQ(priced.rows.at(1)[10].raw, QByteArray("'+7 (900) 123-45-67"));

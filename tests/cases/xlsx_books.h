@@ -14,8 +14,9 @@
 
 #include <vector>
 
-#include "cases/table.h"
-#include "cases/xlsx_zip.h"
+#include "formats/cells.h"
+#include "formats/zip_parts.h"
+#include "priced/priced_table.h"
 
 namespace xlsx_books {
 
@@ -30,7 +31,7 @@ struct Part {
 inline bool WriteZip(QIODevice& device, const std::vector<Part>& parts) {
     // minizip writes through the device as the library's own books are written (a file, so that a
     // name in any script opens on every system, or a buffer).
-    zlib_filefunc64_def io = cases::DeviceFileFunctions();
+    zlib_filefunc64_def io = formats::DeviceFileFunctions();
     zipFile zip = zipOpen2_64(&device, APPEND_STATUS_CREATE, nullptr, &io);
     if (!zip) return false;
     bool ok = true;
@@ -110,23 +111,23 @@ inline std::vector<Part> OneSheet(const QByteArray& rows, const QByteArray& shar
 }
 
 // "T:text", "N:1500000.5", "D:2024-10-01", "B:1", "" for an empty cell.
-inline QStringList Describe(const cases::Row& row) {
+inline QStringList Describe(const formats::Row& row) {
     QStringList out;
-    for (const cases::Cell& c : row) {
+    for (const formats::Cell& c : row) {
         switch (c.type) {
-        case cases::Cell::Type::Empty:
+        case formats::Cell::Type::Empty:
             out << QString();
             break;
-        case cases::Cell::Type::Text:
+        case formats::Cell::Type::Text:
             out << QStringLiteral("T:") + c.text;
             break;
-        case cases::Cell::Type::Number:
+        case formats::Cell::Type::Number:
             out << QStringLiteral("N:") + c.text;
             break;
-        case cases::Cell::Type::Date:
+        case formats::Cell::Type::Date:
             out << QStringLiteral("D:") + c.date.toString(Qt::ISODate);
             break;
-        case cases::Cell::Type::Boolean:
+        case formats::Cell::Type::Boolean:
             out << QStringLiteral("B:") + c.text;
             break;
         }

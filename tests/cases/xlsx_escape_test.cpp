@@ -6,7 +6,7 @@
 
 #include <QString>
 
-#include "cases/xlsx_cell_values.h"
+#include "book/xlsx_cell_values.h"
 
 namespace {
 
@@ -43,8 +43,7 @@ TEST(XlsxEscape, DecodesExactlyFourHexDigits) {
         {QStringLiteral("_x"), QStringLiteral("_x")},
         {QString(), QString()},
     };
-    for (const Decoded& c : cases)
-        EXPECT_EQ(cases::DecodeEscapes(c.stored), c.text) << c.stored.toStdString();
+    for (const Decoded& c : cases) EXPECT_EQ(book::DecodeEscapes(c.stored), c.text) << c.stored.toStdString();
 }
 
 bool IsNul(char16_t c) {
@@ -73,8 +72,8 @@ TEST(XlsxEscape, EncodesWhatWouldReadBackAsAnEscape) {
         {QStringLiteral("a\rb"), IsNul, QStringLiteral("a\rb")},
     };
     for (const Encoded& c : cases) {
-        EXPECT_EQ(cases::EncodeEscapes(c.text, c.mustEscape), c.stored) << c.text.toStdString();
-        EXPECT_EQ(cases::DecodeEscapes(c.stored), c.text) << c.stored.toStdString();
+        EXPECT_EQ(book::EncodeEscapes(c.text, c.mustEscape), c.stored) << c.text.toStdString();
+        EXPECT_EQ(book::DecodeEscapes(c.stored), c.text) << c.stored.toStdString();
     }
 }
 
@@ -86,8 +85,8 @@ TEST(XlsxEscape, SurrogatesGoThroughAsTheyAre) {
         QStringLiteral("_x") + Units({0xD83D, 0xDE00}) + QStringLiteral("00_"),
     };
     for (const QString& text : texts) {
-        EXPECT_EQ(cases::EncodeEscapes(text, IsControl), text);
-        EXPECT_EQ(cases::DecodeEscapes(text), text);
+        EXPECT_EQ(book::EncodeEscapes(text, IsControl), text);
+        EXPECT_EQ(book::DecodeEscapes(text), text);
     }
 }
 

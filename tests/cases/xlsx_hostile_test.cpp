@@ -7,7 +7,9 @@
 
 #include <functional>
 
-#include "cases/xlsx_reader.h"
+#include "book/xlsx_reader.h"
+#include "formats/cells.h"
+#include "formats/file_error.h"
 #include "tests/cases/batch_program.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/cases/xlsx_print.h"
@@ -91,11 +93,11 @@ TEST_P(XlsxHostile, IsRefusedWithAReasonAndLeftAsItWas) {
 
     QString message;
     try {
-        cases::XlsxReader reader(path, QString::fromUtf8(c.sheet));
-        cases::Row row;
+        book::XlsxReader reader(path, QString::fromUtf8(c.sheet));
+        formats::Row row;
         while (reader.ReadRow(row)) {
         }
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         message = e.Message();
     }
     EXPECT_TRUE(message.contains(QString::fromUtf8(c.reason)))

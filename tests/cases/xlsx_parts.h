@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "cases/xlsx_zip.h"
+#include "formats/zip_parts.h"
 #include "tests/cases/xlsx_books.h"
 
 namespace xlsx_parts {
@@ -26,7 +26,7 @@ inline std::vector<StoredPart> ReadZip(const QString& path) {
     std::vector<StoredPart> parts;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return parts;
-    zlib_filefunc64_def io = cases::DeviceFileFunctions();
+    zlib_filefunc64_def io = formats::DeviceFileFunctions();
     unzFile zip = unzOpen2_64(&file, &io);
     if (!zip) return parts;
     for (int status = unzGoToFirstFile(zip); status == UNZ_OK; status = unzGoToNextFile(zip)) {

@@ -10,11 +10,14 @@
 
 #include <functional>
 
+#include "book/xlsx_app_properties.h"
+#include "book/xlsx_book_patcher.h"
+#include "book/xlsx_reader.h"
+#include "book/xlsx_writer.h"
 #include "cases/case_run.h"
-#include "cases/xlsx_app_properties.h"
-#include "cases/xlsx_book_patcher.h"
-#include "cases/xlsx_reader.h"
-#include "cases/xlsx_writer.h"
+#include "formats/cells.h"
+#include "formats/file_error.h"
+#include "priced/priced_table.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/cases/xlsx_parts.h"
 #include "tests/cases/xlsx_print.h"
@@ -73,19 +76,19 @@ TEST_P(XlsxPatch, OurColumnsInPlaceAndThePartsInOrder) {
     ASSERT_TRUE(xlsx_books::WriteZip(book, parts));
 
     const QString priced = dir.filePath(QStringLiteral("итог.xlsx"));
-    const cases::Summary summary = cases::PriceFile(book, priced, tariff::TDutyParams{});
+    const priced::Summary summary = cases::PriceFile(book, priced, tariff::TDutyParams{});
     EXPECT_EQ(summary.priced, 1);
 
-    cases::XlsxReader reader(priced, {});
-    cases::Row row;
+    book::XlsxReader reader(priced, {});
+    formats::Row row;
     ASSERT_TRUE(reader.ReadRow(row));
     EXPECT_EQ(xlsx_books::Describe(row), c.header);
     ASSERT_TRUE(reader.ReadRow(row));
     const QStringList first = xlsx_books::Describe(row);
     ASSERT_GE(first.size(), c.header.size() - 1);
     EXPECT_EQ(first[c.header.indexOf(QStringLiteral("T:Госпошлина"))], QStringLiteral("N:4000"));
-    EXPECT_EQ(cases::XlsxSheetNames(priced), (QStringList{QStringLiteral("Лист1"), QStringLiteral("Итого"),
-                                                          QStringLiteral("Итого (госпошлина)")}));
+    EXPECT_EQ(book::XlsxSheetNames(priced), (QStringList{QStringLiteral("Лист1"), QStringLiteral("Итого"),
+                                                         QStringLiteral("Итого (госпошлина)")}));
 
     const std::vector<xlsx_parts::StoredPart> in = xlsx_parts::ReadZip(book);
     for (const xlsx_parts::StoredPart& part : xlsx_parts::ReadZip(priced)) {
@@ -105,10 +108,10 @@ TEST_P(XlsxPatch, OurColumnsInPlaceAndThePartsInOrder) {
     // Priced again, the result is read as the same table: ours replaced, not added.
     const QString again = dir.filePath(QStringLiteral("снова.xlsx"));
     cases::PriceFile(priced, again, tariff::TDutyParams{});
-    cases::XlsxReader second(again, {});
+    book::XlsxReader second(again, {});
     ASSERT_TRUE(second.ReadRow(row));
     EXPECT_EQ(xlsx_books::Describe(row), c.header);
-    EXPECT_EQ(cases::XlsxSheetNames(again).size(), 3);
+    EXPECT_EQ(book::XlsxSheetNames(again).size(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,8 +199,8 @@ TEST(XlsxPatchRows, AboveTheHeaderStayOnceWhereTheyStood) {
             << number << ": " << xml.toStdString();
     EXPECT_LT(xml.indexOf("<row r=\"1\""), xml.indexOf("<row r=\"3\""));
 
-    cases::XlsxReader reader(priced, {});
-    cases::Row cells;
+    book::XlsxReader reader(priced, {});
+    formats::Row cells;
     QList<QStringList> rows;
     while (reader.ReadRow(cells)) rows << xlsx_books::Describe(cells);
     ASSERT_EQ(rows.size(), 4);
@@ -216,15 +219,15 @@ TEST(XlsxPatchRows, WriteErrorsNameTheChosenFile) {
     const QString chosen = dir.filePath(QStringLiteral("итог.xlsx"));
     const QString unwritable = dir.filePath(QStringLiteral("нет такой папки/.stavron-1.part"));
 
-    cases::XlsxReader reader(book, {});
-    cases::Row header;
+    book::XlsxReader reader(book, {});
+    formats::Row header;
     ASSERT_TRUE(reader.ReadRow(header));
-    cases::XlsxBookPatcher patcher(unwritable, reader, chosen);
-    cases::XlsxWriter writer(unwritable, chosen);
+    book::XlsxBookPatcher patcher(unwritable, reader, chosen);
+    book::XlsxWriter writer(unwritable, chosen);
     const auto message = [](const std::function<void()>& write) {
         try {
             write();
-        } catch (const cases::CaseFileError& e) {
+        } catch (const formats::FileError& e) {
             return e.Message();
         }
         return QString();
@@ -260,14 +263,14 @@ TEST(XlsxPatchRows, AppPropertiesNameTheSummarySheet) {
     };
     const QByteArray before = excel(2, "<vt:lpstr>Дела</vt:lpstr><vt:lpstr>Итого</vt:lpstr>");
     EXPECT_EQ(
-        cases::AddSheetToAppProperties(before, QStringLiteral("docProps/app.xml"),
-                                       {QStringLiteral("Дела"), QStringLiteral("Итого")},
-                                       QStringLiteral("Итого (госпошлина)")),
+        book::AddSheetToAppProperties(before, QStringLiteral("docProps/app.xml"),
+                                      {QStringLiteral("Дела"), QStringLiteral("Итого")},
+                                      QStringLiteral("Итого (госпошлина)")),
         excel(3,
               "<vt:lpstr>Дела</vt:lpstr><vt:lpstr>Итого</vt:lpstr><vt:lpstr>Итого (госпошлина)</vt:lpstr>"));
     const QByteArray calc = head + "<TotalTime>0</TotalTime></Properties>";
-    EXPECT_EQ(cases::AddSheetToAppProperties(calc, QStringLiteral("docProps/app.xml"),
-                                             {QStringLiteral("Дела")}, QStringLiteral("Итого")),
+    EXPECT_EQ(book::AddSheetToAppProperties(calc, QStringLiteral("docProps/app.xml"),
+                                            {QStringLiteral("Дела")}, QStringLiteral("Итого")),
               calc);
     // Priced, the book's own properties say so.
     QTemporaryDir dir;
@@ -285,9 +288,8 @@ TEST(XlsxPatchRows, AppPropertiesNameTheSummarySheet) {
         << properties->data.toStdString();
 
     // Titles that are not the book's sheets: left alone rather than guessed at.
-    EXPECT_EQ(cases::AddSheetToAppProperties(before, QStringLiteral("docProps/app.xml"),
-                                             {QStringLiteral("Другой")},
-                                             QStringLiteral("Итого (госпошлина)")),
+    EXPECT_EQ(book::AddSheetToAppProperties(before, QStringLiteral("docProps/app.xml"),
+                                            {QStringLiteral("Другой")}, QStringLiteral("Итого (госпошлина)")),
               before);
 }
 
@@ -325,7 +327,7 @@ TEST_P(XlsxPatchRefusal, SaysWhyAndWritesNothing) {
     try {
         cases::PriceFile(book, priced, tariff::TDutyParams{});
         ADD_FAILURE() << c.what << ": priced";
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         EXPECT_TRUE(e.Message().contains(QString::fromUtf8(c.reason))) << e.Message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(priced));

@@ -6,7 +6,8 @@
 #include <QBuffer>
 #include <QTemporaryDir>
 
-#include "cases/xlsx_reader.h"
+#include "book/xlsx_reader.h"
+#include "formats/cells.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/cases/xlsx_print.h"
 
@@ -26,9 +27,9 @@ std::vector<QStringList> ReadAll(const QByteArray& book, const QString& sheet = 
     QBuffer buffer;
     buffer.setData(book);
     buffer.open(QIODevice::ReadOnly);
-    cases::XlsxReader reader(&buffer, sheet);
+    book::XlsxReader reader(&buffer, sheet);
     std::vector<QStringList> rows;
-    cases::Row row;
+    formats::Row row;
     while (reader.ReadRow(row)) rows.push_back(Describe(row));
     EXPECT_EQ(reader.Permille(), 1000);
     return rows;
@@ -138,9 +139,9 @@ TEST(XlsxSheets, FirstByDefaultOrTheOneNamed) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(book);
     f.close();
-    EXPECT_EQ(cases::XlsxSheetNames(path),
+    EXPECT_EQ(book::XlsxSheetNames(path),
               (QStringList{QStringLiteral("Дела"), QStringLiteral("Архив 2023")}));
-    cases::XlsxReader named(path, QStringLiteral("Архив 2023"));
+    book::XlsxReader named(path, QStringLiteral("Архив 2023"));
     EXPECT_EQ(named.SheetName(), QStringLiteral("Архив 2023"));
 }
 
@@ -152,8 +153,8 @@ TEST(XlsxSheets, ProgressFollowsTheSheet) {
     QBuffer buffer;
     buffer.setData(ToBytes(xlsx_books::OneSheet(rows)));
     buffer.open(QIODevice::ReadOnly);
-    cases::XlsxReader reader(&buffer, {});
-    cases::Row row;
+    book::XlsxReader reader(&buffer, {});
+    formats::Row row;
     int last = 0;
     bool between = false;
     int count = 0;

@@ -10,8 +10,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include "cases/table.h"
-#include "cases/xlsx_reader.h"
+#include "book/xlsx_reader.h"
+#include "formats/cells.h"
+#include "priced/priced_table.h"
 #include "tariff/money.h"
 #include "tariff/tariff.h"
 #include "tests/cases/batch_program.h"
@@ -50,12 +51,12 @@ TEST(XlsxSpreadsheet, LibreOfficeMakesTheBookAndReadsOursBack) {
 
     // Our reader on LibreOffice's book: its sheets, numbers as stored, amounts as text, dates,
     // the empty row.
-    EXPECT_EQ(cases::XlsxSheetNames(book),
+    EXPECT_EQ(book::XlsxSheetNames(book),
               (QStringList{QStringLiteral("Дела"), QStringLiteral("Справочник")}));
     {
-        cases::XlsxReader reader(book, {});
+        book::XlsxReader reader(book, {});
         std::vector<QStringList> rows;
-        cases::Row row;
+        formats::Row row;
         while (reader.ReadRow(row)) rows.push_back(xlsx_books::Describe(row));
         ASSERT_EQ(rows.size(), 6U);
         EXPECT_EQ(rows[1], (QStringList{"N:1", "T:Иванов И. И.", "N:1500000.5", "T:СОЮ", "N:1", "T:физ",
@@ -130,9 +131,9 @@ TEST(XlsxSpreadsheet, CsvToBookAndBack) {
     const QString book = dir.filePath(QStringLiteral("итог.xlsx"));
     const BatchRun toBook = RunBatch({csv, QStringLiteral("-o"), book});
     ASSERT_EQ(toBook.exitCode, 0) << toBook.err.toStdString();
-    cases::XlsxReader reader(book, {});
+    book::XlsxReader reader(book, {});
     std::vector<QStringList> rows;
-    cases::Row row;
+    formats::Row row;
     while (reader.ReadRow(row)) rows.push_back(xlsx_books::Describe(row));
     ASSERT_EQ(rows.size(), 3U);
     EXPECT_EQ(rows[1].mid(0, 2), (QStringList{"T:=1+1", "N:1500000.5"}));
@@ -173,8 +174,8 @@ TEST(XlsxSpreadsheet, AStoredBinaryArtefactPricesAsTheAmountItStandsFor) {
     meant.Claim = 15000001000; // 1 500 000,10
     const tariff::Money tenKopecks = tariff::CalcStateDuty(meant);
 
-    cases::XlsxReader reader(out, {});
-    cases::Row row;
+    book::XlsxReader reader(out, {});
+    formats::Row row;
     ASSERT_TRUE(reader.ReadRow(row));
     std::vector<tariff::Money> duties;
     while (reader.ReadRow(row)) {
@@ -182,7 +183,7 @@ TEST(XlsxSpreadsheet, AStoredBinaryArtefactPricesAsTheAmountItStandsFor) {
         duties.push_back(*tariff::ReadMoney(row[1].text.toStdU16String(), u'.'));
     }
     EXPECT_EQ(duties, (std::vector<tariff::Money>{tenKopecks, tenKopecks}));
-    EXPECT_EQ(cases::KopecksText(tenKopecks), QStringLiteral("30000,00"));
+    EXPECT_EQ(priced::KopecksText(tenKopecks), QStringLiteral("30000,00"));
 }
 
 } // namespace

@@ -15,7 +15,8 @@
 #include <stdexcept>
 
 #include "cases/case_run.h"
-#include "cases/xlsx_zip.h"
+#include "formats/file_error.h"
+#include "formats/zip_parts.h"
 #include "tests/cases/xlsx_books.h"
 
 namespace {
@@ -34,7 +35,7 @@ QByteArray LargeSheetRows() {
 
 struct Injected {
     const char* what;
-    cases::PartThread thread;
+    formats::PartThread thread;
     const char* output; // the kind written
     void (*fail)();
     QString message; // what the run says; "%1" stands for the input's path
@@ -46,7 +47,7 @@ void PrintTo(const Injected& c, std::ostream* os) {
 
 class PartThreadFailure : public ::testing::TestWithParam<Injected> {
 protected:
-    void TearDown() override { cases::SetPartThreadFault({}); }
+    void TearDown() override { formats::SetPartThreadFault({}); }
 };
 
 TEST_P(PartThreadFailure, EndsTheRunWithItsMessageAndWritesNothing) {
@@ -62,17 +63,17 @@ TEST_P(PartThreadFailure, EndsTheRunWithItsMessageAndWritesNothing) {
     ASSERT_TRUE(QFile::remove(output));
 
     int calls = 0;
-    cases::SetPartThreadFault([&c, &calls](cases::PartThread thread) {
+    formats::SetPartThreadFault([&c, &calls](formats::PartThread thread) {
         // The second block: the run is under way, not at its start.
         if (thread == c.thread && ++calls == 2) c.fail();
     });
     QString said;
     try {
         cases::PriceFile(book, output, {});
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         said = e.Message();
     }
-    cases::SetPartThreadFault({});
+    formats::SetPartThreadFault({});
     EXPECT_GE(calls, 2) << "the thread never reached its second block";
     EXPECT_EQ(said, c.message.arg(QDir::toNativeSeparators(book)));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
@@ -85,23 +86,23 @@ const QString kOutOfMemory = QStringLiteral("Недостаточно памят
 INSTANTIATE_TEST_SUITE_P(
     Table, PartThreadFailure,
     ::testing::Values(
-        Injected{"memory run out inflating ahead, into a book", cases::PartThread::ReadAhead, "xlsx",
+        Injected{"memory run out inflating ahead, into a book", formats::PartThread::ReadAhead, "xlsx",
                  [] { throw std::bad_alloc(); }, kOutOfMemory},
-        Injected{"memory run out inflating ahead, into CSV", cases::PartThread::ReadAhead, "csv",
+        Injected{"memory run out inflating ahead, into CSV", formats::PartThread::ReadAhead, "csv",
                  [] { throw std::bad_alloc(); }, kOutOfMemory},
-        Injected{"memory run out deflating beside", cases::PartThread::Deflate, "xlsx",
+        Injected{"memory run out deflating beside", formats::PartThread::Deflate, "xlsx",
                  [] { throw std::bad_alloc(); }, kOutOfMemory},
-        Injected{"a refusal of the file's own inflating ahead", cases::PartThread::ReadAhead, "xlsx",
-                 [] { throw cases::CaseFileError(QStringLiteral("Книга повреждена.")); },
+        Injected{"a refusal of the file's own inflating ahead", formats::PartThread::ReadAhead, "xlsx",
+                 [] { throw formats::FileError(QStringLiteral("Книга повреждена.")); },
                  QStringLiteral("Книга повреждена.")},
-        Injected{"a refusal of the file's own deflating beside", cases::PartThread::Deflate, "xlsx",
-                 [] { throw cases::CaseFileError(QStringLiteral("Диск переполнен.")); },
+        Injected{"a refusal of the file's own deflating beside", formats::PartThread::Deflate, "xlsx",
+                 [] { throw formats::FileError(QStringLiteral("Диск переполнен.")); },
                  QStringLiteral("Диск переполнен.")},
-        Injected{"anything else thrown deflating beside", cases::PartThread::Deflate, "xlsx",
+        Injected{"anything else thrown deflating beside", formats::PartThread::Deflate, "xlsx",
                  [] { throw std::logic_error("broken"); },
                  QStringLiteral("Внутренняя ошибка программы (broken), не удалось рассчитать таблицу: %1")},
-        Injected{"something that is no exception class at all inflating ahead", cases::PartThread::ReadAhead,
-                 "csv", [] { throw 7; },
+        Injected{"something that is no exception class at all inflating ahead",
+                 formats::PartThread::ReadAhead, "csv", [] { throw 7; },
                  QStringLiteral("Внутренняя ошибка программы, не удалось рассчитать таблицу: %1")}));
 
 #ifndef NDEBUG
@@ -110,15 +111,15 @@ INSTANTIATE_TEST_SUITE_P(
 struct TwoParts {
     QBuffer buffer;
     unzFile zip = nullptr;
-    cases::ZipEntry first, second;
+    formats::ZipEntry first, second;
     TwoParts() {
         buffer.open(QIODevice::ReadWrite);
         xlsx_books::WriteZip(buffer, {{QStringLiteral("a.xml"), QByteArray(1 << 20, 'a')},
                                       {QStringLiteral("b.xml"), QByteArray("b")}});
         buffer.seek(0);
-        zlib_filefunc64_def io = cases::DeviceFileFunctions();
+        zlib_filefunc64_def io = formats::DeviceFileFunctions();
         zip = unzOpen2_64(&buffer, &io);
-        for (cases::ZipEntry* e : {&first, &second}) {
+        for (formats::ZipEntry* e : {&first, &second}) {
             if (e == &second) unzGoToNextFile(zip);
             unzGetFilePos64(zip, &e->position);
         }
@@ -132,10 +133,10 @@ TEST(PartThreadRules, NothingElseUsesAHandleWhileItsPartIsReadAhead) {
     ASSERT_NE(zip.zip, nullptr);
     EXPECT_DEATH(
         {
-            cases::BoundedPart ahead(zip.zip, qint64{1} << 30);
+            formats::BoundedPart ahead(zip.zip, qint64{1} << 30);
             ahead.Open(zip.first);
             ahead.ReadAhead();
-            cases::BoundedPart other(zip.zip, qint64{1} << 30);
+            formats::BoundedPart other(zip.zip, qint64{1} << 30);
             other.Open(zip.second);
         },
         "read ahead");
@@ -147,7 +148,7 @@ TEST(PartThreadRules, NothingElseIsWrittenWhileAPartIsDeflatedBeside) {
         {
             QBuffer out;
             out.open(QIODevice::ReadWrite);
-            cases::ZipSink sink(&out);
+            formats::ZipSink sink(&out);
             sink.Begin(QStringLiteral("a.xml"), 1, false, true);
             sink.Put(QStringLiteral("b.xml"), "b", 1);
         },

@@ -15,17 +15,21 @@
 
 #include <minizip/unzip.h>
 
-#include "cases/xlsx_reader.h"
-#include "cases/xlsx_writer.h"
-#include "cases/xlsx_zip.h"
+#include "book/xlsx_cell_values.h"
+#include "book/xlsx_reader.h"
+#include "book/xlsx_writer.h"
+#include "formats/cells.h"
+#include "formats/file_error.h"
+#include "formats/zip_parts.h"
+#include "priced/priced_table.h"
 #include "tariff/money.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/cases/xlsx_print.h"
 
 namespace {
 
-using cases::Cell;
-using cases::Row;
+using formats::Cell;
+using formats::Row;
 using tariff::Money;
 using xlsx_books::Describe;
 
@@ -46,7 +50,7 @@ Cell Flag(bool on) {
 QByteArray PartText(const QString& book, const QString& part) {
     QFile file(book);
     if (!file.open(QIODevice::ReadOnly)) return {};
-    zlib_filefunc64_def io = cases::DeviceFileFunctions();
+    zlib_filefunc64_def io = formats::DeviceFileFunctions();
     unzFile zip = unzOpen2_64(&file, &io);
     if (!zip) return {};
     QByteArray text;
@@ -60,7 +64,7 @@ QByteArray PartText(const QString& book, const QString& part) {
 }
 
 std::vector<QStringList> ReadSheet(const QString& path, const QString& sheet) {
-    cases::XlsxReader reader(path, sheet);
+    book::XlsxReader reader(path, sheet);
     std::vector<QStringList> rows;
     Row row;
     while (reader.ReadRow(row)) rows.push_back(Describe(row));
@@ -95,7 +99,7 @@ struct Written {
 };
 
 void WriteSample(const QString& path) {
-    cases::XlsxWriter writer(path);
+    book::XlsxWriter writer(path);
     writer.WriteHeader({Text(QStringLiteral("Должник")), Text(QStringLiteral("Цена иска")),
                         Text(QStringLiteral("Дата подачи")), Text(QStringLiteral("Судебный приказ"))});
     writer.WriteRow(
@@ -159,8 +163,7 @@ TEST(XlsxWriter, CellsComeBackWithTheirTypesAndTheResultsAsNumbers) {
 TEST(XlsxWriter, TotalsSheetHoldsCountsAndTotals) {
     Written w;
     WriteSample(w.path);
-    EXPECT_EQ(cases::XlsxSheetNames(w.path),
-              (QStringList{QStringLiteral("Расчет"), QStringLiteral("Итого")}));
+    EXPECT_EQ(book::XlsxSheetNames(w.path), (QStringList{QStringLiteral("Расчет"), QStringLiteral("Итого")}));
     const std::vector<QStringList> expected{{"T:Строк с делами", "N:3"},
                                             {"T:Рассчитано", "N:2"},
                                             {"T:С ошибками", "N:1"},
@@ -174,9 +177,9 @@ TEST(XlsxWriter, TotalsSheetHoldsCountsAndTotals) {
 TEST(XlsxWriter, OurColumnsAlreadyThereAreFilledInPlace) {
     Written w;
     {
-        cases::XlsxWriter writer(w.path);
+        book::XlsxWriter writer(w.path);
         Row header{Text(QStringLiteral("Цена иска"))};
-        for (const QString& title : cases::ResultTitles()) header.push_back(Text(title));
+        for (const QString& title : priced::ResultTitles()) header.push_back(Text(title));
         header.push_back(Text(QStringLiteral("Примечание")));
         writer.WriteHeader(header);
         writer.WriteRow({Number("100000"), Text(QStringLiteral("1,00")), Text(QStringLiteral("1")),
@@ -195,7 +198,7 @@ TEST(XlsxWriter, OurColumnsAlreadyThereAreFilledInPlace) {
 TEST(XlsxWriter, WithoutFinishNothingIsWritten) {
     Written w;
     {
-        cases::XlsxWriter writer(w.path);
+        book::XlsxWriter writer(w.path);
         writer.WriteHeader({Text(QStringLiteral("Цена иска"))});
         writer.WriteRow({Number("1")}, {});
     }
@@ -204,10 +207,10 @@ TEST(XlsxWriter, WithoutFinishNothingIsWritten) {
 
 TEST(XlsxWriter, RefusesWhatASheetCannotHold) {
     Written w;
-    cases::XlsxWriter writer(w.path);
+    book::XlsxWriter writer(w.path);
     writer.WriteHeader({Text(QStringLiteral("Должник"))});
-    EXPECT_THROW(writer.WriteRow({Text(QString(40000, u'я'))}, {}), cases::CaseFileError);
-    EXPECT_THROW(writer.WriteRow(Row(16381, Number("1")), {}), cases::CaseFileError);
+    EXPECT_THROW(writer.WriteRow({Text(QString(40000, u'я'))}, {}), formats::FileError);
+    EXPECT_THROW(writer.WriteRow(Row(16381, Number("1")), {}), formats::FileError);
 }
 
 // What a spreadsheet shows of an amount: it reads the text the library writes ("%.16G" of the
@@ -225,7 +228,7 @@ TEST(XlsxWriter, AmountsShowAsExactlyTheirDecimal) {
     }
     tariff::SetDecimalSeparator(u'.');
     for (const Money m : amounts) {
-        const double value = cases::MoneyToSheetNumber(m);
+        const double value = book::MoneyToSheetNumber(m);
         char written[64];
         std::snprintf(written, sizeof written, "%.16G", value);
         const double read = std::strtod(written, nullptr);
@@ -267,7 +270,7 @@ TEST(XlsxWriter, NumbersKeepTheirPointUnderACommaLocale) {
 
     Written w;
     {
-        cases::XlsxWriter writer(w.path);
+        book::XlsxWriter writer(w.path);
         writer.WriteHeader({Text(QStringLiteral("Цена иска"))});
         writer.WriteRow({Number("1500000.5")}, {Money{1951000500}, Money{19510000}, {}, {}});
         writer.Finish(
@@ -295,7 +298,7 @@ struct TypedCase {
 TEST(XlsxWriter, ADayWithItsTimeKeepsTheTime) {
     Written w;
     {
-        cases::XlsxWriter writer(w.path);
+        book::XlsxWriter writer(w.path);
         writer.WriteHeader({Text(QStringLiteral("Когда"))});
         for (const char* text : {"15.03.2025 10:30", "2025-03-15T10:30:15", "15.03.2025"})
             writer.WriteRow({Text(QString::fromUtf8(text))}, {});
@@ -338,7 +341,7 @@ TEST(XlsxWriter, TextsThatReadWholeAsNumbersOrDaysAreWrittenAsThem) {
     };
     Written w;
     {
-        cases::XlsxWriter writer(w.path);
+        book::XlsxWriter writer(w.path);
         writer.WriteHeader({Text(QStringLiteral("2024"))});
         for (const TypedCase& c : cases) writer.WriteRow({Text(QString::fromUtf8(c.text))}, {});
         writer.Finish({});

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "cases/xml_scan.h"
+#include "formats/xml_scan.h"
 
 namespace xml_events {
 
@@ -61,10 +61,10 @@ private:
     std::string log_, text_;
 };
 
-// Through cases::XmlScan, fed `chunk` bytes at a time.
+// Through formats::XmlScan, fed `chunk` bytes at a time.
 inline Reading ByScan(std::string_view document, std::size_t chunk) {
-    struct Handler final : cases::XmlScan::Handler {
-        cases::XmlScan scan{*this};
+    struct Handler final : formats::XmlScan::Handler {
+        formats::XmlScan scan{*this};
         Log log;
         void Start(const char* name, const char** attributes) override {
             log.Start(name, attributes, scan.Offset(), scan.Length());
@@ -72,7 +72,7 @@ inline Reading ByScan(std::string_view document, std::size_t chunk) {
         void End(const char* name) override { log.End(name, scan.Offset(), scan.Length()); }
         void Text(const char* text, int size) override { log.Text(text, size); }
     } handler;
-    cases::XmlScan::Status status = cases::XmlScan::Status::More;
+    formats::XmlScan::Status status = formats::XmlScan::Status::More;
     std::size_t at = 0;
     do {
         const std::size_t n = std::min(chunk, document.size() - at);
@@ -80,8 +80,8 @@ inline Reading ByScan(std::string_view document, std::size_t chunk) {
         status = handler.scan.Feed(document.data() + at, static_cast<qsizetype>(n), last);
         at += n;
         if (last) break;
-    } while (status == cases::XmlScan::Status::More);
-    return {status == cases::XmlScan::Status::Done, handler.scan.DeclaredDtd(), handler.log.Done()};
+    } while (status == formats::XmlScan::Status::More);
+    return {status == formats::XmlScan::Status::Done, handler.scan.DeclaredDtd(), handler.log.Done()};
 }
 
 // Through expat itself, the whole document at once, refusing a DTD as the book reader does.

@@ -10,8 +10,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
-#include "cases/csv_reader.h"
-#include "cases/xlsx_reader.h"
+#include "book/xlsx_reader.h"
+#include "formats/cells.h"
+#include "formats/csv_reader.h"
+#include "priced/priced_table.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/file_bytes.h"
 #include "tests/ui/window_fixture.h"
@@ -98,14 +100,14 @@ TEST_F(BookPricingTest, TheChosenSheetIsPricedIntoABook) {
     EXPECT_TRUE(report->text().contains(QStringLiteral("Рассчитано: 1"))) << report->text().toStdString();
 
     // The result is the same book: the priced sheet keeps its name and its place.
-    EXPECT_EQ(cases::XlsxSheetNames(out),
+    EXPECT_EQ(book::XlsxSheetNames(out),
               (QStringList{QStringLiteral("Справочник"), QStringLiteral("Дела"), QStringLiteral("Итого")}));
-    cases::XlsxReader reader(out, QStringLiteral("Дела"));
-    cases::Row row;
+    book::XlsxReader reader(out, QStringLiteral("Дела"));
+    formats::Row row;
     ASSERT_TRUE(reader.ReadRow(row));
     ASSERT_TRUE(reader.ReadRow(row));
     ASSERT_GE(row.size(), 2U);
-    EXPECT_EQ(row[1].type, cases::Cell::Type::Number);
+    EXPECT_EQ(row[1].type, formats::Cell::Type::Number);
     EXPECT_EQ(tariff::ReadMoney(row[1].text.toStdU16String(), u'.'), Duty());
     report->accept();
 }
@@ -117,12 +119,12 @@ TEST_F(BookPricingTest, SavedUnderACsvNameTheResultIsACsv) {
     auto* report = Await<QMessageBox>("BatchReport");
     ASSERT_NE(report, nullptr);
 
-    cases::CsvReader reader(out);
-    cases::Row row;
+    formats::CsvReader reader(out);
+    formats::Row row;
     ASSERT_TRUE(reader.ReadRow(row));
     EXPECT_EQ(row[0].text, QStringLiteral("Цена иска"));
     ASSERT_TRUE(reader.ReadRow(row));
-    EXPECT_EQ(row[1].text, cases::KopecksText(Duty()));
+    EXPECT_EQ(row[1].text, priced::KopecksText(Duty()));
     EXPECT_EQ(FilesIn(dir_.path()), (QStringList{QStringLiteral("итог.csv"), QStringLiteral("книга.xlsx")}));
     report->accept();
 }

@@ -23,8 +23,10 @@
 #include <QUrl>
 
 #include "cases/case_pricer.h"
-#include "cases/csv_reader.h"
 #include "cases/table_files.h"
+#include "formats/cells.h"
+#include "formats/csv_reader.h"
+#include "priced/priced_table.h"
 #include "tests/file_bytes.h"
 #include "tests/ui/window_fixture.h"
 
@@ -163,17 +165,17 @@ TEST_F(FilePricingTest, PricedWithTheSimpleTabsOptionsSavedAndReported) {
     EXPECT_TRUE(text.contains(QStringLiteral("Рассчитано: 1"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("С ошибками: 1"))) << text.toStdString();
     // A person reads the report: its amounts have their thousands set apart.
-    QString grouped = cases::KopecksText(duty);
+    QString grouped = priced::KopecksText(duty);
     ASSERT_GE(duty, 1000 * tariff::kCountsPerRuble);
     grouped.insert(grouped.size() - 6, QChar(0x00A0));
     EXPECT_TRUE(text.contains(QStringLiteral("Госпошлина всего: %1 руб.").arg(grouped)))
         << text.toStdString();
 
-    cases::CsvReader reader(out);
-    cases::Row row;
+    formats::CsvReader reader(out);
+    formats::Row row;
     ASSERT_TRUE(reader.ReadRow(row));
     ASSERT_TRUE(reader.ReadRow(row));
-    EXPECT_EQ(row[2].text, cases::KopecksText(duty));
+    EXPECT_EQ(row[2].text, priced::KopecksText(duty));
     ASSERT_TRUE(reader.ReadRow(row));
     EXPECT_TRUE(row[5].text.contains(QStringLiteral("«пять»")));
     EXPECT_EQ(Files(), (QStringList{QStringLiteral("дела.csv"), QStringLiteral("итог.csv")}));
@@ -284,13 +286,13 @@ TEST_F(FilePricingTest, AClaimColumnChosenInTheWindow) {
     arbitration.Court = tariff::Court::Arbitration;
     arbitration.Claim = 250000 * tariff::kCountsPerRuble;
     general.Claim = 100000 * tariff::kCountsPerRuble;
-    cases::CsvReader reader(out);
-    cases::Row row;
+    formats::CsvReader reader(out);
+    formats::Row row;
     ASSERT_TRUE(reader.ReadRow(row));
     ASSERT_TRUE(reader.ReadRow(row));
-    EXPECT_EQ(row[3].text, cases::KopecksText(tariff::CalcStateDuty(arbitration)));
+    EXPECT_EQ(row[3].text, priced::KopecksText(tariff::CalcStateDuty(arbitration)));
     ASSERT_TRUE(reader.ReadRow(row));
-    EXPECT_EQ(row[3].text, cases::KopecksText(tariff::CalcStateDuty(general)));
+    EXPECT_EQ(row[3].text, priced::KopecksText(tariff::CalcStateDuty(general)));
 
     // Opened again, the table is asked about again, from the start.
     ASSERT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 20000));
@@ -334,13 +336,13 @@ TEST_F(FilePricingTest, ATitleLikeAParametersIsAskedAbout) {
         << report->text().toStdString();
     report->accept();
     const auto duty = [](tariff::Payer payer) {
-        return cases::KopecksText(
+        return priced::KopecksText(
             tariff::CalcStateDuty({tariff::Court::General, tariff::Instance::Appeal, payer, 0, 0,
                                    100000 * tariff::kCountsPerRuble, tariff::Regime::Current}));
     };
     ASSERT_NE(duty(tariff::Payer::LegalEntity), duty(tariff::Payer::Individual));
-    cases::CsvReader reader(out);
-    cases::Row row;
+    formats::CsvReader reader(out);
+    formats::Row row;
     ASSERT_TRUE(reader.ReadRow(row));
     ASSERT_TRUE(reader.ReadRow(row));
     EXPECT_EQ(row[3].text, duty(tariff::Payer::LegalEntity));

@@ -10,7 +10,11 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "cases/case_pricer.h"
 #include "cases/case_words.h"
+#include "cases/table_preview.h"
+#include "formats/cells.h"
+#include "priced/priced_table.h"
 
 namespace {
 
@@ -21,8 +25,8 @@ constexpr const char* kChoiceNames[cases::kColumnCount] = {
 };
 
 // A cell as the table shows it.
-QString CellText(const cases::Cell& cell) {
-    if (cell.type == cases::Cell::Type::Date) return cell.date.toString(QStringLiteral("dd.MM.yyyy"));
+QString CellText(const formats::Cell& cell) {
+    if (cell.type == formats::Cell::Type::Date) return cell.date.toString(QStringLiteral("dd.MM.yyyy"));
     QString text = cell.text;
     text.replace(QLatin1Char('\n'), QLatin1Char(' ')).remove(QLatin1Char('\r'));
     return text;
@@ -70,10 +74,10 @@ TColumnChoiceDialog::TColumnChoiceDialog(const cases::TablePreview& preview, con
     rows_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     rows_->setWordWrap(false);
     QStringList titles;
-    for (const cases::Cell& cell : header_) titles << CellText(cell);
+    for (const formats::Cell& cell : header_) titles << CellText(cell);
     rows_->setHorizontalHeaderLabels(titles);
     for (std::size_t r = 0; r < preview.rows.size(); ++r) {
-        const cases::Row& row = preview.rows[r];
+        const formats::Row& row = preview.rows[r];
         for (std::size_t c = 0; c < row.size() && c < header_.size(); ++c)
             rows_->setItem(static_cast<int>(r), static_cast<int>(c), new QTableWidgetItem(CellText(row[c])));
     }
@@ -84,10 +88,10 @@ TColumnChoiceDialog::TColumnChoiceDialog(const cases::TablePreview& preview, con
     // column is named by its title), without the results of an earlier run.
     QList<int> offered;
     QStringList folded;
-    const QStringList ours = cases::ResultTitles();
+    const QStringList ours = priced::ResultTitles();
     for (std::size_t i = 0; i < header_.size(); ++i) {
-        const cases::Cell& cell = header_[i];
-        if (cell.type != cases::Cell::Type::Text || cell.text.trimmed().isEmpty()) continue;
+        const formats::Cell& cell = header_[i];
+        if (cell.type != formats::Cell::Type::Text || cell.text.trimmed().isEmpty()) continue;
         const QString key = cases::FoldedTitle(cell.text);
         if (key.isEmpty() || folded.contains(key) || ours.contains(cell.text.trimmed())) continue;
         folded << key;

@@ -11,6 +11,7 @@
 
 #include "cases/case_pricer.h"
 #include "cases/table_preview.h"
+#include "formats/cells.h"
 
 class QComboBox;
 class QDialogButtonBox;
@@ -30,7 +31,7 @@ private:
     // The price button waits for a claim column and for each column to serve one parameter only.
     void Check();
 
-    cases::Row header_;
+    formats::Row header_;
     bool claimFound_ = false;
     QTableWidget* rows_ = nullptr;
     std::array<QComboBox*, cases::kColumnCount> choices_{};

@@ -22,8 +22,10 @@
 #include <utility>
 
 #include "cases/case_run.h"
-#include "cases/run_summary.h"
 #include "cases/table_files.h"
+#include "cases/table_preview.h"
+#include "formats/file_error.h"
+#include "priced/run_summary.h"
 #include "ui/shell/column_choice_dialog.h"
 
 namespace {
@@ -105,7 +107,7 @@ void TFilePricing::Chosen(const QString& path) {
     QStringList sheets;
     try {
         sheets = cases::TableSheets(path);
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         Fail(e.Message());
         return;
     }
@@ -141,7 +143,7 @@ void TFilePricing::Begin(const QString& path, const QString& sheet) {
     cases::TablePreview preview;
     try {
         preview = cases::PreviewTable(path, cases::ReadOptions{sheet}, kPreviewRows);
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         Fail(e.Message());
         return;
     }
@@ -213,7 +215,7 @@ void TFilePricing::Run() {
             summary_ = cases::PriceFile(input, output, options, read, control);
         } catch (const cases::CancelledError&) {
             cancelled_ = true;
-        } catch (const cases::CaseFileError& e) {
+        } catch (const formats::FileError& e) {
             error_ = e.Message();
         } catch (const std::exception& e) {
             error_ = QString::fromLocal8Bit(e.what());
@@ -276,7 +278,7 @@ void TFilePricing::Save(const QString& path) {
     // the dialog comes back, the table still waiting.
     try {
         cases::CheckTarget(input_, path);
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         Refuse(e.Message());
         return;
     }
@@ -291,7 +293,7 @@ void TFilePricing::Save(const QString& path) {
     }
     try {
         cases::PlaceTable(result_, path, input_);
-    } catch (const cases::CaseFileError& e) {
+    } catch (const formats::FileError& e) {
         Refuse(e.Message());
         return;
     }
@@ -311,7 +313,7 @@ void TFilePricing::Refuse(const QString& message) {
 
 void TFilePricing::Report(const QString& path) {
     const QString text = QStringLiteral("Записано: %1\n\n%2")
-                             .arg(QDir::toNativeSeparators(path), cases::ReportText(summary_, true));
+                             .arg(QDir::toNativeSeparators(path), priced::ReportText(summary_, true));
     auto* box = new QMessageBox(summary_.errors == 0 ? QMessageBox::Information : QMessageBox::Warning,
                                 kTitle, text, QMessageBox::Ok, window_);
     box->setObjectName(QStringLiteral("BatchReport"));

@@ -12,8 +12,8 @@
 #include <memory>
 
 #include "cases/case_pricer.h"
-#include "cases/table.h"
 #include "cases/table_preview.h"
+#include "priced/priced_table.h"
 #include "tariff/duty_params.h"
 
 class QMessageBox;
@@ -86,7 +86,7 @@ private:
     std::atomic<bool> cancel_{false};
     std::atomic<int> permille_{0};
     // Written by the worker, read once it has finished.
-    cases::Summary summary_;
+    priced::Summary summary_;
     QString error_;
     bool cancelled_ = false;
 };
