@@ -22,6 +22,7 @@
 #include <utility>
 
 #include "cases/case_run.h"
+#include "cases/run_failure.h"
 #include "cases/run_summary.h"
 #include "cases/table_files.h"
 #include "ui/shell/column_choice_dialog.h"
@@ -140,7 +141,13 @@ void TFilePricing::Begin(const QString& path, const QString& sheet) {
     // read is said so now, as its pricing would.
     cases::TablePreview preview;
     try {
-        preview = cases::PreviewTable(path, cases::ReadOptions{sheet}, kPreviewRows);
+        try {
+            preview = cases::PreviewTable(path, cases::ReadOptions{sheet}, kPreviewRows);
+        } catch (...) {
+            // Memory run out while the sheet is inflated ahead, say: told as the table's, in
+            // Russian, like a failure of its pricing.
+            cases::RethrowAsCaseFileError(QStringLiteral("прочитать таблицу"), path);
+        }
     } catch (const cases::CaseFileError& e) {
         Fail(e.Message());
         return;
