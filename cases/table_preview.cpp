@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "cases/run_failure.h"
 #include "cases/start_options.h"
 #include "formats/file_error.h"
 
@@ -23,16 +24,7 @@ qsizetype FilledCells(const Row& row) {
     return n;
 }
 
-} // namespace
-
-bool TablePreview::NeedsChoice() const {
-    if (!claimFound) return true;
-    for (const QStringList& titles : lookalikes)
-        if (!titles.isEmpty()) return true;
-    return false;
-}
-
-TablePreview PreviewTable(const QString& path, const ReadOptions& read, int rows) {
+TablePreview Preview(const QString& path, const ReadOptions& read, int rows) {
     const std::unique_ptr<TableReader> reader = OpenTable(path, read);
     TablePreview preview;
     preview.found.fill(-1);
@@ -80,6 +72,25 @@ TablePreview PreviewTable(const QString& path, const ReadOptions& read, int rows
         }
     }
     return preview;
+}
+
+} // namespace
+
+TablePreview PreviewTable(const QString& path, const ReadOptions& read, int rows) {
+    try {
+        return Preview(path, read, rows);
+    } catch (...) {
+        // Memory run out while a book's sheet is inflated ahead, say: told as the table's, in
+        // Russian, as a failure of its pricing is.
+        RethrowAsFileError(QStringLiteral("прочитать таблицу"), path);
+    }
+}
+
+bool TablePreview::NeedsChoice() const {
+    if (!claimFound) return true;
+    for (const QStringList& titles : lookalikes)
+        if (!titles.isEmpty()) return true;
+    return false;
 }
 
 } // namespace cases

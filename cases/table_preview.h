@@ -33,8 +33,9 @@ struct TablePreview {
     bool NeedsChoice() const;
 };
 
-// Reads the first rows of the table at `path` with the columns `read` names. Throws formats::FileError
-// where the table cannot be read, holds nothing, or names one parameter in two columns.
+// Reads the first rows of the table at `path` with the columns `read` names. Throws
+// formats::FileError where the table cannot be read, holds nothing, or names one parameter in two
+// columns, and for any other failure (memory run out) that of RethrowAsFileError.
 TablePreview PreviewTable(const QString& path, const ReadOptions& read, int rows);
 
 } // namespace cases
