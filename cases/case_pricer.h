@@ -101,9 +101,9 @@ public:
     std::vector<ColumnSource> Sources() const;
 
 private:
-    // Combinations of regime, court, instance, payer and the two flags: the ways a row can be
-    // priced but for its claim; twice, for the rows marked as court orders above the limit.
-    static constexpr std::size_t kBasisSlots = 2 * 2 * 4 * 2 * 4 * 2;
+    // The ways a row can be priced but for its claim, twice: for the rows marked as court orders
+    // above the limit.
+    static constexpr std::size_t kBasisSlots = tariff::kOptionCombinations * 2;
 
     // The legal basis of a row's duty. It depends on the options the row is priced with, never on
     // its claim (a bound of a scale is cited with the scale, the court-order floor with the

@@ -1,8 +1,8 @@
 #pragma once
 // The words people write in a table of cases, as the pricing recognises them: the titles of its
-// columns, the courts, instances and payers, yes and no, the dates of filing; and the words the
-// run's report gives the options in. The pricing asks here what a cell says; how a row is priced
-// is its own business.
+// columns, the courts, instances and payers, yes and no (each written once, in the vocabulary),
+// the dates of filing; and the words the run's report gives the options in. The pricing asks here
+// what a cell says; how a row is priced is its own business.
 
 #include <QDate>
 #include <QString>
@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -40,8 +41,9 @@ inline char16_t FoldedChar(QChar c) {
     return lower == u'ё' ? u'е' : lower;
 }
 
+// A word of the vocabulary folded as a cell is, with what it means.
 template <typename T> struct Spelling {
-    std::u16string_view text;
+    std::u16string text;
     T value;
 };
 
@@ -62,7 +64,7 @@ public:
         }
     }
 
-    template <typename T, std::size_t N> std::optional<T> Lookup(const Spelling<T> (&spellings)[N]) const {
+    template <typename T> std::optional<T> Lookup(const std::vector<Spelling<T>>& spellings) const {
         if (!fits_) return std::nullopt;
         const std::u16string_view folded = View();
         for (const auto& s : spellings)

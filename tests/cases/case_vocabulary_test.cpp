@@ -3,15 +3,26 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "cases/case_pricer.h"
+#include "cases/case_vocabulary.h"
+#include "cases/case_words.h"
 #include "tariff/duty_params.h"
+#include "tariff/regime_dates.h"
 #include "tests/cases/batch_program.h"
 
 namespace {
 
 using cases::Cell;
+using cases::Column;
 using cases::Row;
 
 Row TextRow(std::initializer_list<const char*> texts) {
@@ -167,6 +178,146 @@ TEST(Vocabulary, TheReportNamesTheOptionsInTheirWords) {
     EXPECT_EQ(sources[6].option, QStringLiteral("размеры до 09.09.2024"));
     const cases::CasePricer current(TextRow({"Цена иска"}), tariff::TDutyParams{});
     EXPECT_EQ(current.Sources()[6].option, QStringLiteral("размеры с 09.09.2024"));
+}
+
+// The README's table of columns, row by row: the parameter, its titles and its values' words as
+// the page gives them.
+struct ReadmeRow {
+    QString parameter;
+    QString titles;
+    QString values;
+};
+
+std::vector<ReadmeRow> ReadmeColumnTable() {
+    QFile file(QStringLiteral(STAVRON_SOURCE_DIR "/README.md"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    std::vector<ReadmeRow> rows;
+    const qsizetype header = lines.indexOf(QStringLiteral("| Параметр | Заголовки | Значения |"));
+    if (header < 0) return rows;
+    for (qsizetype i = header + 2; i < lines.size() && lines[i].startsWith(u'|'); ++i) {
+        const QStringList cells = lines[i].mid(2, lines[i].size() - 4).split(QStringLiteral(" | "));
+        if (cells.size() != 3) return {};
+        rows.push_back({cells[0], cells[1], cells[2]});
+    }
+    return rows;
+}
+
+// The words of a cell in guillemets, in order.
+QStringList QuotedWords(const QString& cell) {
+    QStringList words;
+    for (qsizetype open = cell.indexOf(u'«'); open >= 0; open = cell.indexOf(u'«', open + 1)) {
+        const qsizetype close = cell.indexOf(u'»', open);
+        if (close < 0) break;
+        words << cell.mid(open + 1, close - open - 1);
+    }
+    return words;
+}
+
+template <typename Words> QStringList ReadmeWords(Words words) {
+    QStringList shown;
+    for (const auto& w : words)
+        if ((w.shown & cases::kInReadme) != 0)
+            shown << QString::fromUtf16(w.text.data(), qsizetype(w.text.size()));
+    return shown;
+}
+
+// A set of words as a message lists them.
+std::string Listed(QStringList words) {
+    words.sort();
+    return words.join(QStringLiteral(" | ")).toStdString();
+}
+
+// Each group of a values cell (the groups part at ";") names one value, and no two groups the same
+// one: every word of a group reads as that value.
+template <typename T, typename Read> void ExpectOneValuePerGroup(const QString& cell, Read read) {
+    std::vector<T> seen;
+    for (const QString& group : cell.split(u';')) {
+        const QStringList words = QuotedWords(group);
+        ASSERT_FALSE(words.isEmpty()) << group.toStdString();
+        const std::optional<T> value = read(words.front());
+        ASSERT_TRUE(value) << words.front().toStdString();
+        for (const QString& word : words) EXPECT_EQ(read(word), value) << word.toStdString();
+        EXPECT_EQ(std::find(seen.begin(), seen.end(), *value), seen.end()) << group.toStdString();
+        seen.push_back(*value);
+    }
+}
+
+TEST(Vocabulary, TheReadmeTableShowsTheWordsTheProgramReads) {
+    const std::vector<ReadmeRow> rows = ReadmeColumnTable();
+    ASSERT_EQ(rows.size(), cases::kColumnCount);
+    for (std::size_t c = 0; c < cases::kColumnCount; ++c) {
+        const auto column = static_cast<Column>(c);
+        const ReadmeRow& row = rows[c];
+        SCOPED_TRACE(row.parameter.toStdString());
+        EXPECT_EQ(row.parameter,
+                  cases::ColumnName(column) +
+                      (column == Column::Claim ? QStringLiteral(" — обязательный") : QString()));
+        QStringList titles;
+        for (const cases::TitleWord& t : cases::TitleWords())
+            if (t.column == column && (t.shown & cases::kInReadme) != 0)
+                titles << QString::fromUtf16(t.text.data(), qsizetype(t.text.size()));
+        EXPECT_EQ(QuotedWords(row.titles).join(u'|').toStdString(), titles.join(u'|').toStdString());
+    }
+    EXPECT_EQ(Listed(QuotedWords(rows[1].values)), Listed(ReadmeWords(cases::CourtWords())));
+    ExpectOneValuePerGroup<tariff::Court>(rows[1].values,
+                                          [](const QString& t) { return cases::ReadCourt(t); });
+    EXPECT_EQ(Listed(QuotedWords(rows[2].values)), Listed(ReadmeWords(cases::InstanceWords())));
+    ExpectOneValuePerGroup<tariff::Instance>(rows[2].values,
+                                             [](const QString& t) { return cases::ReadInstance(t); });
+    EXPECT_EQ(Listed(QuotedWords(rows[3].values)), Listed(ReadmeWords(cases::PayerWords())));
+    ExpectOneValuePerGroup<tariff::Payer>(rows[3].values,
+                                          [](const QString& t) { return cases::ReadPayer(t); });
+
+    // Yes and no, unquoted: "да/нет, д/н, …, x или ✓ — да; пусто — нет". The consumer's column
+    // reads them as the court order's does.
+    const QString flags = rows[4].values;
+    const qsizetype yes = flags.indexOf(QStringLiteral(" — да;"));
+    ASSERT_GT(yes, 0) << flags.toStdString();
+    QStringList pairs =
+        flags.left(yes).replace(QStringLiteral(" или "), QStringLiteral(", ")).split(QStringLiteral(", "));
+    QStringList expected;
+    for (const cases::FlagWords& f : cases::FlagWordPairs()) {
+        if ((f.shown & cases::kInReadme) == 0) continue;
+        const auto text = [](std::u16string_view t) {
+            return QString::fromUtf16(t.data(), qsizetype(t.size()));
+        };
+        expected << (f.no.empty() ? text(f.yes) : text(f.yes) + u'/' + text(f.no));
+    }
+    EXPECT_EQ(Listed(pairs), Listed(expected));
+    EXPECT_EQ(rows[5].values, QStringLiteral("как у судебного приказа"));
+
+    // The filing date names the first day of every regime.
+    for (const tariff::RegimeDates& r : tariff::kRegimeDates)
+        EXPECT_TRUE(rows[6].values.contains(QStringLiteral("с ") +
+                                            QString::fromStdU16String(tariff::DayText(r.firstDay))))
+            << rows[6].values.toStdString();
+}
+
+// A word is shown as people write it, and the program reads it as what it says; so does every
+// example of a court's full name.
+TEST(Vocabulary, EveryWordReadsAsItsValue) {
+    const auto text = [](std::u16string_view t) { return QString::fromUtf16(t.data(), qsizetype(t.size())); };
+    for (const cases::TitleWord& t : cases::TitleWords()) {
+        EXPECT_EQ(cases::ColumnOfTitle(text(t.text)), t.column) << text(t.text).toStdString();
+        EXPECT_EQ(cases::ColumnOfName(text(t.text)), t.column) << text(t.text).toStdString();
+    }
+    for (const cases::TitleWord& t : cases::ParameterNames())
+        EXPECT_EQ(cases::ColumnOfName(text(t.text)), t.column) << text(t.text).toStdString();
+    for (const cases::CourtWord& w : cases::CourtWords())
+        EXPECT_EQ(cases::ReadCourt(text(w.text)), w.value) << text(w.text).toStdString();
+    for (const auto& w : cases::InstanceWords())
+        EXPECT_EQ(cases::ReadInstance(text(w.text)), w.value) << text(w.text).toStdString();
+    for (const auto& w : cases::PayerWords())
+        EXPECT_EQ(cases::ReadPayer(text(w.text)), w.value) << text(w.text).toStdString();
+    for (const cases::FlagWords& f : cases::FlagWordPairs()) {
+        if (!f.yes.empty()) {
+            EXPECT_EQ(cases::ReadFlag(text(f.yes)), true) << text(f.yes).toStdString();
+        }
+        if (!f.no.empty()) {
+            EXPECT_EQ(cases::ReadFlag(text(f.no)), false) << text(f.no).toStdString();
+        }
+    }
 }
 
 } // namespace
