@@ -4,7 +4,7 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <optional>
+#include <span>
 #include <vector>
 
 #include "cases/case_vocabulary.h"
@@ -73,10 +73,14 @@ QString OptionValues(std::span<const Word> words, T byDefault, const QString& al
                 others << Text(w.text);
             }
         }
-        QString prefix = value == byDefault ? QStringLiteral("по умолчанию; ") + also : QString();
-        values << (others.isEmpty()
-                       ? name
-                       : name + QStringLiteral(" (") + prefix + others.join(QStringLiteral(", ")) + u')');
+        const bool isDefault = value == byDefault;
+        if (others.isEmpty()) {
+            values << (isDefault ? name + QStringLiteral(" (по умолчанию)") : name);
+        } else {
+            values << name + QStringLiteral(" (") +
+                          (isDefault ? QStringLiteral("по умолчанию; ") + also : QString()) +
+                          others.join(QStringLiteral(", ")) + u')';
+        }
     }
     return Joined(values, QStringLiteral(" или ")) + after;
 }
