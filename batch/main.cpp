@@ -16,17 +16,22 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "batch/standard_streams.h"
 #include "batch/stream_run.h"
 #include "cases/case_pricer.h"
 #include "cases/case_run.h"
+#include "cases/case_vocabulary.h"
+#include "cases/case_vocabulary_text.h"
+#include "cases/case_words.h"
 #include "cases/start_options.h"
 #include "cases/table_files.h"
 #include "formats/file_error.h"
 #include "priced/priced_table.h"
 #include "priced/run_summary.h"
 #include "tariff/duty_params.h"
+#include "tariff/regime_dates.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -40,6 +45,8 @@ constexpr int kAllPriced = 0;
 constexpr int kRowErrors = 1;
 constexpr int kNotWritten = 2;
 
+// The lists of the columns, of the values and of the regimes are filled in from the words the
+// pricing reads (Help below).
 const char kHelp[] = R"(Использование:
   stavron-batch ВХОД.csv|ВХОД.xlsx [-o ВЫХОД.csv|ВЫХОД.xlsx] [параметры]
   stavron-batch - [-o ВЫХОД] [--format csv|xlsx] [параметры] < ВХОД > ВЫХОД
@@ -57,20 +64,12 @@ const char kHelp[] = R"(Использование:
 Заголовок — первая из первых 20 строк, где есть столбец цены иска; строки над
 ним переносятся как есть. Столбцы находятся по заголовку; регистр, пробелы,
 знаки препинания и пояснение в скобках в конце — «(да/нет)», «(руб.)» — не важны:
-  цена иска (обязательный) — «Цена иска», «Сумма иска», «Сумма требований»,
-      «Сумма долга», «Сумма задолженности», «Сумма к взысканию»;
-  суд — «Суд», «Вид суда», «Тип суда», «Подсудность»;
-  инстанция — «Инстанция»;
-  плательщик — «Плательщик», «Тип истца», «Категория истца», «Вид плательщика»;
-  судебный приказ — «Судебный приказ», «Приказ», «Приказное производство»;
-  защита прав потребителей — «Защита прав потребителей», «ЗПП», «Потребитель»;
-  дата подачи — «Дата подачи», «Дата подачи иска», «Дата подачи заявления»,
-      «Дата обращения в суд».
+%1
 Остальные столбцы переносятся без изменений. Параметры ниже задают значения
 для столбцов, которых в таблице нет, и для пустых ячеек суда, инстанции,
 плательщика и даты. Не заданные параметры берутся такими, с какими открывается
 окно программы: суд общей юрисдикции, первая инстанция, физическое лицо, без
-судебного приказа и защиты прав потребителей, размеры с 09.09.2024. После
+судебного приказа и защиты прав потребителей, %5. После
 расчета программа пишет, откуда взят каждый параметр и какие взяты по умолчанию.
 
 Параметры:
@@ -93,22 +92,16 @@ const char kHelp[] = R"(Использование:
                           инстанция, плательщик, приказ, потребитель, дата
                           (или claim, court, instance, payer, order, consumer,
                           date); можно указать несколько раз
-  --court СУД             общей юрисдикции (по умолчанию; также general, СОЮ,
-                          мировой, районный) или арбитражный (arbitration, АС,
-                          Суд по интеллектуальным правам, СИП)
-  --instance ИНСТАНЦИЯ    первая (по умолчанию; first, 1), апелляционная
-                          (appeal, 2), кассационная (cassation, 3) или ВС
-                          (supreme) — те же слова и цифры, что в столбце
-                          «Инстанция»
-  --payer ПЛАТЕЛЬЩИК      физическое лицо (по умолчанию; individual, ФЛ, ИП)
-                          или юридическое лицо (legal, ЮЛ)
+%2
+%3
+%4
   --court-order           судебный приказ (заявление о его вынесении,
                           в арбитражном суде — о выдаче); при цене свыше
                           500 000 руб. приказ невозможен и строка
                           рассчитывается как иск; по умолчанию — нет
   --consumer              иск о защите прав потребителей; по умолчанию — нет
-  --regime current|previous
-                          размеры с 09.09.2024 (по умолчанию) или прежние;
+  --regime %6
+                          %5 (по умолчанию) или прежние;
                           столбец «Дата подачи» выбирает их для каждой строки
   -h, --help              эта справка
 
@@ -158,6 +151,30 @@ struct Command {
     std::optional<bool> book;
 };
 
+QString Text(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The regimes as a command names them: "current или previous".
+QString RegimeWords(const QString& separator, const QString& last) {
+    QString words;
+    for (std::size_t i = 0; i < std::size(tariff::kRegimeDates); ++i) {
+        if (i > 0) words += i + 1 == std::size(tariff::kRegimeDates) ? last : separator;
+        words += Text(tariff::kRegimeDates[i].word);
+    }
+    return words;
+}
+
+// The help, its lists made from the words the pricing reads and the regimes the engine has.
+QString Help() {
+    using cases::Column;
+    return QString::fromUtf8(kHelp).arg(cases::HelpColumnTitles(), cases::HelpOptionValues(Column::Court),
+                                        cases::HelpOptionValues(Column::Instance),
+                                        cases::HelpOptionValues(Column::Payer),
+                                        cases::RegimeText(cases::StartOptions().CalcType),
+                                        RegimeWords(QStringLiteral("|"), QStringLiteral("|")));
+}
+
 void Give(Command& command, cases::Column column) {
     command.given[static_cast<std::size_t>(column)] = true;
 }
@@ -166,7 +183,7 @@ void Give(Command& command, cases::Column column) {
 // follows, and how the word goes into the command (the reason where it is wrong, or nothing).
 struct WordOption {
     QStringList names;
-    const char* missing; // "%1" stands for the option as written
+    QString missing; // "%1" stands for the option as written
     std::optional<QString> (*apply)(Command& command, const QString& word);
 };
 
@@ -189,21 +206,21 @@ std::optional<QString> PutColumn(Command& command, const QString& v) {
 
 const WordOption kWordOptions[] = {
     {{QStringLiteral("o"), QStringLiteral("output")},
-     "после %1 нужно имя файла",
+     QStringLiteral("после %1 нужно имя файла"),
      [](Command& command, const QString& v) -> std::optional<QString> {
          command.output = v;
          return std::nullopt;
      }},
     {{QStringLiteral("sheet")},
-     "после --sheet нужно имя листа",
+     QStringLiteral("после --sheet нужно имя листа"),
      [](Command& command, const QString& v) -> std::optional<QString> {
          if (v.isEmpty()) return QStringLiteral("после --sheet нужно имя листа");
          command.read.sheet = v;
          return std::nullopt;
      }},
-    {{QStringLiteral("column")}, "после --column нужно ПАРАМЕТР=ЗАГОЛОВОК", PutColumn},
+    {{QStringLiteral("column")}, QStringLiteral("после --column нужно ПАРАМЕТР=ЗАГОЛОВОК"), PutColumn},
     {{QStringLiteral("court")},
-     "после --court нужно: общей юрисдикции или арбитражный",
+     QStringLiteral("после --court нужно: общей юрисдикции или арбитражный"),
      [](Command& command, const QString& v) -> std::optional<QString> {
          const std::optional<tariff::Court> court = cases::ReadCourt(v);
          if (!court)
@@ -215,7 +232,7 @@ const WordOption kWordOptions[] = {
          return std::nullopt;
      }},
     {{QStringLiteral("instance")},
-     "после --instance нужно: первая, апелляционная, кассационная или ВС",
+     QStringLiteral("после --instance нужно: первая, апелляционная, кассационная или ВС"),
      [](Command& command, const QString& v) -> std::optional<QString> {
          const std::optional<tariff::Instance> instance = cases::ReadInstance(v);
          if (!instance)
@@ -228,7 +245,7 @@ const WordOption kWordOptions[] = {
          return std::nullopt;
      }},
     {{QStringLiteral("payer")},
-     "после --payer нужно: юридическое лицо или физическое лицо",
+     QStringLiteral("после --payer нужно: юридическое лицо или физическое лицо"),
      [](Command& command, const QString& v) -> std::optional<QString> {
          const std::optional<tariff::Payer> payer = cases::ReadPayer(v);
          if (!payer)
@@ -240,19 +257,19 @@ const WordOption kWordOptions[] = {
          return std::nullopt;
      }},
     {{QStringLiteral("regime")},
-     "после --regime нужно current или previous",
+     QStringLiteral("после --regime нужно ") + RegimeWords(QStringLiteral(", "), QStringLiteral(" или ")),
      [](Command& command, const QString& v) -> std::optional<QString> {
-         if (v == u"current")
-             command.options.CalcType = tariff::Regime::Current;
-         else if (v == u"previous")
-             command.options.CalcType = tariff::Regime::Previous;
-         else
-             return QStringLiteral("--regime: «%1» — нужно current или previous").arg(v);
-         Give(command, cases::Column::FilingDate);
-         return std::nullopt;
+         for (const tariff::RegimeDates& regime : tariff::kRegimeDates) {
+             if (v != Text(regime.word)) continue;
+             command.options.CalcType = regime.regime;
+             Give(command, cases::Column::FilingDate);
+             return std::nullopt;
+         }
+         return QStringLiteral("--regime: «%1» — нужно %2")
+             .arg(v, RegimeWords(QStringLiteral(", "), QStringLiteral(" или ")));
      }},
     {{QStringLiteral("format")},
-     "после --format нужно csv или xlsx",
+     QStringLiteral("после --format нужно csv или xlsx"),
      [](Command& command, const QString& v) -> std::optional<QString> {
          if (v.compare(QLatin1String("csv"), Qt::CaseInsensitive) == 0)
              command.book = false;
@@ -375,7 +392,7 @@ std::optional<Command> Parse(const QStringList& args, bool& help) {
                     return fail(QStringLiteral("неизвестный параметр «%1»").arg(args[i]));
             return fail(parser.errorText());
         }
-        const QString missing = QString::fromUtf8(last->missing);
+        const QString& missing = last->missing;
         return fail(missing.contains(QLatin1String("%1")) ? missing.arg(args[helpAt - 1]) : missing);
     }
     if (const std::optional<QString> reason = ApplyOptions(parser, command)) return fail(*reason);
@@ -400,7 +417,7 @@ int main(int argc, char* argv[]) try {
     bool help = false;
     const std::optional<Command> command = Parse(QCoreApplication::arguments(), help);
     if (help) {
-        Print(stdout, QString::fromUtf8(kHelp));
+        Print(stdout, Help());
         return kAllPriced;
     }
     if (!command) return kNotWritten;

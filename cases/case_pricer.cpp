@@ -7,13 +7,17 @@
 #include <string_view>
 #include <utility>
 
+#include "cases/case_vocabulary.h"
+#include "cases/case_vocabulary_text.h"
 #include "cases/case_words.h"
 #include "cases/u16_view.h"
+#include "formats/date_text.h"
 #include "formats/file_error.h"
 #include "tariff/arith_error.h"
 #include "tariff/duty_explanation.h"
 #include "tariff/money.h"
 #include "tariff/option_names.h"
+#include "tariff/regime_dates.h"
 #include "tariff/written_amount.h"
 
 namespace cases {
@@ -50,10 +54,6 @@ inline bool IsBlankCell(const Cell& cell) {
         if (!IsBlank(c)) return false;
     return true;
 }
-
-// The day the current tariffs came in, and the first day of the previous ones.
-const QDate kCurrentFrom(2024, 9, 9);
-const QDate kPreviousFrom(2010, 1, 29);
 
 // A character that is neither blank nor beyond ASCII.
 bool IsAsciiGraphic(QChar c) {
@@ -143,7 +143,7 @@ public:
     // A court, an instance or a payer; an empty cell takes the run's option, as a missing column
     // does, and is counted for the column report.
     template <typename T, typename Read>
-    void Choice(Column column, T& target, ValueMemo<T>& memo, Read read, const char* expected) {
+    void Choice(Column column, T& target, ValueMemo<T>& memo, Read read) {
         const Cell* cell = Find(column);
         if (cell == nullptr) return;
         std::optional<T> value;
@@ -155,7 +155,7 @@ public:
             ++empty_[static_cast<std::size_t>(column)];
         } else {
             Error(QStringLiteral("«%1» не распознано: %2 (ожидается %3)")
-                      .arg(ColumnName(column), Quoted(*cell), QString::fromUtf8(expected)));
+                      .arg(ColumnName(column), Quoted(*cell), ExpectedValues(column)));
         }
     }
 
@@ -171,8 +171,8 @@ public:
             return false;
         }
         if (!value) {
-            Error(QStringLiteral("«%1» не распознано: %2 (ожидается да/нет, 1/0, +/−, ИСТИНА/ЛОЖЬ)")
-                      .arg(ColumnName(column), Quoted(*cell)));
+            Error(QStringLiteral("«%1» не распознано: %2 (ожидается %3)")
+                      .arg(ColumnName(column), Quoted(*cell), ExpectedValues(column)));
             return false;
         }
         target = *value ? 1 : 0;
@@ -195,12 +195,15 @@ public:
         if (!date.isValid()) {
             Error(
                 QStringLiteral("«Дата подачи» не распознана: %1 (ожидается ДД.ММ.ГГГГ)").arg(Quoted(*cell)));
-        } else if (date < kPreviousFrom) {
-            Error(QStringLiteral("Дата подачи %1 раньше 29.01.2010: госпошлина по размерам тех лет не "
-                                 "рассчитывается")
-                      .arg(date.toString(QStringLiteral("dd.MM.yyyy"))));
+            return;
+        }
+        if (const std::optional<tariff::Regime> on =
+                tariff::RegimeOn({date.year(), date.month(), date.day()})) {
+            regime = *on;
         } else {
-            regime = date >= kCurrentFrom ? tariff::Regime::Current : tariff::Regime::Previous;
+            Error(QStringLiteral("Дата подачи %1 раньше %2: госпошлина по размерам тех лет не рассчитывается")
+                      .arg(date.toString(QStringLiteral("dd.MM.yyyy")),
+                           QString::fromStdU16String(tariff::DayText(tariff::EarliestFirstDay()))));
         }
     }
 
@@ -228,18 +231,6 @@ QString Basis(const tariff::DutyExplanation& e) {
     if (e.fixedFee && e.fixedFee->charged) add(e.fixedFee->basis);
     if (e.fixedFee && !e.fixedFee->charged) bases << QStringLiteral("по прежним размерам не начисляется");
     return bases.join(QStringLiteral("; "));
-}
-
-// The place of a combination of options among the bases worked out; nothing for a value outside
-// its set, which is worked out every time.
-std::optional<std::size_t> BasisSlot(const tariff::TDutyParams& p) {
-    const auto regime = static_cast<std::uint32_t>(p.CalcType);
-    const auto court = static_cast<std::uint32_t>(p.Court);
-    const auto instance = static_cast<std::uint32_t>(p.Instance);
-    const auto payer = static_cast<std::uint32_t>(p.Payer);
-    if (regime > 1 || court > 1 || instance > 3 || payer > 1) return std::nullopt;
-    const std::uint32_t flags = (p.CourtOrder != 0 ? 2U : 0U) + (p.ConsumerProtection != 0 ? 1U : 0U);
-    return (((regime * 2 + court) * 4 + instance) * 2 + payer) * 4 + flags;
 }
 
 // Why a row marked as a court order is priced as a claim, before the basis of that claim.
@@ -290,7 +281,8 @@ std::array<int, kColumnCount> FindColumns(const Row& header, const NamedColumns&
 } // namespace
 
 QString CasePricer::BasisOf(const tariff::TDutyParams& p, bool overLimit) const {
-    std::optional<std::size_t> slot = BasisSlot(p);
+    // A value outside its set has no place, and its basis is worked out every time.
+    std::optional<std::size_t> slot = tariff::OptionCombination(p);
     if (slot) *slot = *slot * 2 + (overLimit ? 1 : 0);
     if (slot && bases_[*slot]) return *bases_[*slot];
     QString basis = Basis(tariff::ExplainDuty(p));
@@ -350,10 +342,8 @@ CasePricer::CasePricer(const Row& header, const tariff::TDutyParams& options, co
     if (index_[static_cast<std::size_t>(Column::Claim)] < 0) {
         QStringList titles;
         for (const Cell& cell : header) titles << Quoted(cell);
-        throw FileError(
-            QStringLiteral("Не найден столбец «Цена иска» (или «Сумма иска», «Сумма требований», «Сумма "
-                           "долга») в строке заголовка: %1.")
-                .arg(titles.join(QStringLiteral(", "))));
+        throw FileError(QStringLiteral("Не найден столбец %1 в строке заголовка: %2.")
+                            .arg(ClaimTitlesHint(), titles.join(QStringLiteral(", "))));
     }
     // Titles that seem to mean a parameter the table otherwise lacks: the report names them, so
     // that a column of ours in other words is never passed over without a word.
@@ -416,12 +406,9 @@ RowResult CasePricer::Price(const Row& row) const {
     RowReader reader(row, index_, emptyTaken_, memos_);
     tariff::TDutyParams p = options_;
     reader.Claim(p.Claim, rubleQuestion_);
-    reader.Choice(Column::Court, p.Court, memos_.courts, ReadCourt,
-                  "«общей юрисдикции», «СОЮ», «мировой», «районный», «арбитражный» или «АС»");
-    reader.Choice(Column::Instance, p.Instance, memos_.instances, ReadInstance,
-                  "«первая», «апелляционная», «кассационная», «ВС» или 1, 2, 3");
-    reader.Choice(Column::Payer, p.Payer, memos_.payers, ReadPayer,
-                  "«физическое лицо», «ИП», «юридическое лицо»");
+    reader.Choice(Column::Court, p.Court, memos_.courts, ReadCourt);
+    reader.Choice(Column::Instance, p.Instance, memos_.instances, ReadInstance);
+    reader.Choice(Column::Payer, p.Payer, memos_.payers, ReadPayer);
     reader.Flag(Column::CourtOrder, p.CourtOrder);
     const bool consumerSaid = reader.Flag(Column::Consumer, p.ConsumerProtection);
     reader.FilingDate(p.CalcType);

@@ -11,35 +11,11 @@
 #include <utility>
 #include <vector>
 
+#include "cases/columns.h"
 #include "priced/priced_table.h"
 #include "tariff/duty_params.h"
 
 namespace cases {
-
-// The columns the pricing reads; every other column passes through.
-enum class Column { Claim, Court, Instance, Payer, CourtOrder, Consumer, FilingDate };
-inline constexpr std::size_t kColumnCount = 7;
-
-// A column the user names for a parameter, by its title, where no rule of ours recognises it.
-using NamedColumns = std::vector<std::pair<Column, QString>>;
-
-// The column a header title names, compared folded: case, blanks, punctuation, ё against е, a
-// trailing parenthesis ("(да/нет)", "(руб.)") and a trailing unit ("руб.") do not count. Nothing
-// for a title the pricing does not read.
-std::optional<Column> ColumnOfTitle(QStringView title);
-
-// The parameter a user names on the command line: its short name ("суд", "дата", "court") or any
-// title of its column.
-std::optional<Column> ColumnOfName(QStringView name);
-
-// The parameter's name as the messages and the column report give it ("Суд").
-QString ColumnName(Column column);
-
-// The values of a court, an instance and a payer as a cell or a command line may give them, in
-// one vocabulary; nothing for a text that is none of them.
-std::optional<tariff::Court> ReadCourt(QStringView text);
-std::optional<tariff::Instance> ReadInstance(QStringView text);
-std::optional<tariff::Payer> ReadPayer(QStringView text);
 
 // Whether a row holds anything at all; a row of empty or blank cells is passed through unpriced.
 bool HoldsAnything(const formats::Row& row);
@@ -102,9 +78,9 @@ public:
     std::vector<priced::ColumnSource> Sources() const;
 
 private:
-    // Combinations of regime, court, instance, payer and the two flags: the ways a row can be
-    // priced but for its claim; twice, for the rows marked as court orders above the limit.
-    static constexpr std::size_t kBasisSlots = 2 * 2 * 4 * 2 * 4 * 2;
+    // The ways a row can be priced but for its claim, twice: for the rows marked as court orders
+    // above the limit.
+    static constexpr std::size_t kBasisSlots = tariff::kOptionCombinations * 2;
 
     // The legal basis of a row's duty. It depends on the options the row is priced with, never on
     // its claim (a bound of a scale is cited with the scale, the court-order floor with the

@@ -1,6 +1,11 @@
 #include "cases/case_words.h"
 
 #include <initializer_list>
+#include <span>
+#include <utility>
+
+#include "cases/case_vocabulary.h"
+#include "tariff/regime_dates.h"
 
 namespace cases {
 
@@ -13,51 +18,6 @@ struct Title {
     Column column;
 };
 
-// Folded already.
-constexpr Title kTitles[] = {
-    {u"ценаиска", Column::Claim},
-    {u"суммаиска", Column::Claim},
-    {u"сумматребований", Column::Claim},
-    {u"суммаисковыхтребований", Column::Claim},
-    {u"суммадолга", Column::Claim},
-    {u"суммазадолженности", Column::Claim},
-    {u"суммаквзысканию", Column::Claim},
-    {u"суд", Column::Court},
-    {u"видсуда", Column::Court},
-    {u"типсуда", Column::Court},
-    {u"подсудность", Column::Court},
-    {u"инстанция", Column::Instance},
-    {u"плательщик", Column::Payer},
-    {u"типистца", Column::Payer},
-    {u"категорияистца", Column::Payer},
-    {u"видплательщика", Column::Payer},
-    {u"судебныйприказ", Column::CourtOrder},
-    {u"приказ", Column::CourtOrder},
-    {u"приказноепроизводство", Column::CourtOrder},
-    {u"защитаправпотребителей", Column::Consumer},
-    {u"зпп", Column::Consumer},
-    {u"потребитель", Column::Consumer},
-    {u"датаподачи", Column::FilingDate},
-    {u"датаподачииска", Column::FilingDate},
-    {u"датаподачизаявления", Column::FilingDate},
-    {u"датаобращениявсуд", Column::FilingDate},
-};
-
-// Short names of the parameters for the command line, folded.
-constexpr Title kNames[] = {
-    {u"цена", Column::Claim},
-    {u"сумма", Column::Claim},
-    {u"claim", Column::Claim},
-    {u"court", Column::Court},
-    {u"instance", Column::Instance},
-    {u"payer", Column::Payer},
-    {u"courtorder", Column::CourtOrder},
-    {u"order", Column::CourtOrder},
-    {u"consumer", Column::Consumer},
-    {u"дата", Column::FilingDate},
-    {u"date", Column::FilingDate},
-};
-
 // Pieces of a title that mean a parameter, folded: a column so titled that no rule recognised is
 // named in the column report beside the option that stood in for it.
 constexpr Title kStems[] = {
@@ -67,102 +27,64 @@ constexpr Title kStems[] = {
     {u"подач", Column::FilingDate},
 };
 
-constexpr Spelling<tariff::Court> kCourts[] = {
-    {u"общейюрисдикции", tariff::Court::General},
-    {u"судобщейюрисдикции", tariff::Court::General},
-    {u"сою", tariff::Court::General},
-    {u"мировой", tariff::Court::General},
-    {u"мировойсуд", tariff::Court::General},
-    {u"мировойсудья", tariff::Court::General},
-    {u"районный", tariff::Court::General},
-    {u"районныйсуд", tariff::Court::General},
-    {u"городской", tariff::Court::General},
-    {u"областной", tariff::Court::General},
-    {u"краевой", tariff::Court::General},
-    {u"general", tariff::Court::General},
-    {u"арбитражный", tariff::Court::Arbitration},
-    {u"арбитражныйсуд", tariff::Court::Arbitration},
-    {u"ас", tariff::Court::Arbitration},
-    {u"arbitration", tariff::Court::Arbitration},
-    // The Court for Intellectual Property Rights is a specialised arbitration court, though its
-    // name lacks the word.
-    {u"сип", tariff::Court::Arbitration},
-};
+// The vocabulary's words folded as cells are, once.
+template <typename Word> auto FoldedWords(std::span<const Word> words) {
+    std::vector<Spelling<decltype(words.front().value)>> folded;
+    for (const Word& w : words) {
+        const FoldedValue f(QStringView(w.text.data(), static_cast<qsizetype>(w.text.size())));
+        folded.push_back({std::u16string(f.View()), w.value});
+    }
+    return folded;
+}
 
-// Courts named in full ("Арбитражный суд города Москвы", "Пресненский районный суд г. Москвы",
-// "Судебный участок № 5"): a piece of the name tells the kind of court. The arbitration courts go
-// first: "Арбитражный суд Московского округа" is no general court for its "округ".
-constexpr std::u16string_view kGeneralCourtStems[] = {
-    u"общейюрисдикции", u"миров",           u"районн", u"городск",  u"областн",
-    u"краев",           u"судебныйучасток", u"военн",  u"гарнизон",
-};
+// A court's words of one way of matching.
+std::vector<Spelling<tariff::Court>> CourtWordsMatched(CourtMatch match) {
+    std::vector<CourtWord> words;
+    for (const CourtWord& w : CourtWords())
+        if (w.match == match) words.push_back(w);
+    return FoldedWords(std::span<const CourtWord>(words));
+}
 
-constexpr Spelling<tariff::Instance> kInstances[] = {
-    {u"первая", tariff::Instance::First},
-    {u"перваяинстанция", tariff::Instance::First},
-    {u"1", tariff::Instance::First},
-    {u"first", tariff::Instance::First},
-    {u"апелляционная", tariff::Instance::Appeal},
-    {u"апелляционнаяинстанция", tariff::Instance::Appeal},
-    {u"апелляция", tariff::Instance::Appeal},
-    {u"2", tariff::Instance::Appeal},
-    {u"appeal", tariff::Instance::Appeal},
-    {u"кассационная", tariff::Instance::Cassation},
-    {u"кассационнаяинстанция", tariff::Instance::Cassation},
-    {u"кассация", tariff::Instance::Cassation},
-    {u"3", tariff::Instance::Cassation},
-    {u"cassation", tariff::Instance::Cassation},
-    {u"вс", tariff::Instance::SupremeCourt},
-    {u"всрф", tariff::Instance::SupremeCourt},
-    {u"верховныйсуд", tariff::Instance::SupremeCourt},
-    {u"верховныйсудрф", tariff::Instance::SupremeCourt},
-    {u"верховныйсудроссийскойфедерации", tariff::Instance::SupremeCourt},
-    {u"supreme", tariff::Instance::SupremeCourt},
-};
+// Titles folded as a header's are.
+std::vector<std::pair<QString, Column>> FoldedTitles(std::span<const TitleWord> words) {
+    std::vector<std::pair<QString, Column>> folded;
+    for (const TitleWord& t : words)
+        folded.emplace_back(Folded(QStringView(t.text.data(), static_cast<qsizetype>(t.text.size()))),
+                            t.column);
+    return folded;
+}
 
-// An individual entrepreneur pays as an individual (НК РФ ст. 11).
-constexpr Spelling<tariff::Payer> kPayers[] = {
-    {u"физическоелицо", tariff::Payer::Individual},
-    {u"физ", tariff::Payer::Individual},
-    {u"физлицо", tariff::Payer::Individual},
-    {u"фл", tariff::Payer::Individual},
-    {u"гражданин", tariff::Payer::Individual},
-    {u"гражданка", tariff::Payer::Individual},
-    {u"ип", tariff::Payer::Individual},
-    {u"индивидуальныйпредприниматель", tariff::Payer::Individual},
-    {u"individual", tariff::Payer::Individual},
-    {u"юридическоелицо", tariff::Payer::LegalEntity},
-    {u"юр", tariff::Payer::LegalEntity},
-    {u"юрлицо", tariff::Payer::LegalEntity},
-    {u"юл", tariff::Payer::LegalEntity},
-    {u"организация", tariff::Payer::LegalEntity},
-    {u"legal", tariff::Payer::LegalEntity},
-};
+std::vector<Spelling<bool>> FoldedFlags() {
+    std::vector<ValueWord<bool>> words;
+    for (const FlagWords& f : FlagWordPairs()) {
+        if (!f.yes.empty()) words.push_back({f.yes, true, f.shown});
+        if (!f.no.empty()) words.push_back({f.no, false, f.shown});
+    }
+    return FoldedWords(std::span<const ValueWord<bool>>(words));
+}
 
-// LibreOffice writes a boolean cell into a CSV as ИСТИНА/ЛОЖЬ under a Russian locale, TRUE/FALSE
-// under another; a check list marks a yes with a cross or a tick.
-constexpr Spelling<bool> kFlags[] = {
-    {u"да", true},   {u"1", true},     {u"+", true},      {u"д", true},       {u"истина", true},
-    {u"true", true}, {u"x", true},     {u"х", true},      {u"\u2713", true},  {u"\u2714", true},
-    {u"нет", false}, {u"0", false},    {u"-", false},     {u"\u2212", false}, {u"\u2013", false},
-    {u"н", false},   {u"ложь", false}, {u"false", false},
-};
+// Whether a court's name holds a piece of the names of that kind of court.
+bool HoldsPieceOf(std::u16string_view name, tariff::Court court) {
+    static const std::vector<Spelling<tariff::Court>> pieces = CourtWordsMatched(CourtMatch::Piece);
+    for (const Spelling<tariff::Court>& piece : pieces)
+        if (piece.value == court && name.find(piece.text) != std::u16string_view::npos) return true;
+    return false;
+}
 
+// A court by its name as a whole, else by a piece of a full name, the arbitration courts' first
+// ("Суд по интеллектуальным правам (кассация)").
 std::optional<tariff::Court> CourtOf(const FoldedValue& folded, QStringView text) {
-    if (const std::optional<tariff::Court> court = folded.Lookup(kCourts); court) return court;
+    static const std::vector<Spelling<tariff::Court>> wholes = CourtWordsMatched(CourtMatch::Whole);
+    if (const std::optional<tariff::Court> court = folded.Lookup(wholes); court) return court;
     if (!folded.Fits()) return std::nullopt;
     const std::u16string_view v = folded.View();
-    // The Court for Intellectual Property Rights, in full ("Суд по интеллектуальным правам (кассация)").
-    if (v.find(u"арбитраж") != std::u16string_view::npos ||
-        v.find(u"судпоинтеллектуальнымправам") != std::u16string_view::npos)
-        return tariff::Court::Arbitration;
+    if (HoldsPieceOf(v, tariff::Court::Arbitration)) return tariff::Court::Arbitration;
     // "АС г. Москвы", "АС МО": the abbreviation as a word of its own.
     text = text.trimmed();
     if (text.size() > 3 && (text[0] == u'А' || text[0] == u'а') && (text[1] == u'С' || text[1] == u'с') &&
         (IsBlank(text[2]) || text[2] == u'.'))
         return tariff::Court::Arbitration;
-    for (const std::u16string_view stem : kGeneralCourtStems)
-        if (v.find(stem) != std::u16string_view::npos) return tariff::Court::General;
+    if (HoldsPieceOf(v, tariff::Court::General)) return tariff::Court::General;
     return std::nullopt;
 }
 
@@ -202,7 +124,8 @@ std::vector<Column> ColumnsResembledBy(QStringView title) {
 }
 
 std::optional<bool> ReadFlag(QStringView text) {
-    return FoldedValue(text).Lookup(kFlags);
+    static const std::vector<Spelling<bool>> flags = FoldedFlags();
+    return FoldedValue(text).Lookup(flags);
 }
 
 QString CourtText(tariff::Court court) {
@@ -229,29 +152,20 @@ QString PayerText(tariff::Payer payer) {
                                               : QStringLiteral("юридическое лицо");
 }
 
+// The regime in force is named by its first day, an earlier one by the day it ended.
 QString RegimeText(tariff::Regime regime) {
-    return regime == tariff::Regime::Previous ? QStringLiteral("размеры до 09.09.2024")
-                                              : QStringLiteral("размеры с 09.09.2024");
+    const std::optional<tariff::Day> end = tariff::EndOf(regime);
+    return end ? QStringLiteral("размеры до ") + QString::fromStdU16String(tariff::DayText(*end))
+               : QStringLiteral("размеры с ") +
+                     QString::fromStdU16String(tariff::DayText(tariff::FirstDayOf(regime)));
 }
 
+// A column is named by its first title.
 QString ColumnName(Column column) {
-    switch (column) {
-    case Column::Claim:
-        return QStringLiteral("Цена иска");
-    case Column::Court:
-        return QStringLiteral("Суд");
-    case Column::Instance:
-        return QStringLiteral("Инстанция");
-    case Column::Payer:
-        return QStringLiteral("Плательщик");
-    case Column::CourtOrder:
-        return QStringLiteral("Судебный приказ");
-    case Column::Consumer:
-        return QStringLiteral("Защита прав потребителей");
-    case Column::FilingDate:
-        break;
-    }
-    return QStringLiteral("Дата подачи");
+    for (const TitleWord& t : TitleWords())
+        if (t.column == column)
+            return QString::fromUtf16(t.text.data(), static_cast<qsizetype>(t.text.size()));
+    return {};
 }
 
 std::optional<tariff::Court> ReadCourt(QStringView text) {
@@ -259,25 +173,29 @@ std::optional<tariff::Court> ReadCourt(QStringView text) {
 }
 
 std::optional<tariff::Instance> ReadInstance(QStringView text) {
-    return FoldedValue(text).Lookup(kInstances);
+    static const std::vector<Spelling<tariff::Instance>> instances = FoldedWords(InstanceWords());
+    return FoldedValue(text).Lookup(instances);
 }
 
 std::optional<tariff::Payer> ReadPayer(QStringView text) {
-    return FoldedValue(text).Lookup(kPayers);
+    static const std::vector<Spelling<tariff::Payer>> payers = FoldedWords(PayerWords());
+    return FoldedValue(text).Lookup(payers);
 }
 
 std::optional<Column> ColumnOfTitle(QStringView title) {
+    static const std::vector<std::pair<QString, Column>> titles = FoldedTitles(TitleWords());
     const QString folded = FoldedTitle(title);
-    for (const Title& t : kTitles)
-        if (folded == QStringView(t.text)) return t.column;
+    for (const auto& [text, column] : titles)
+        if (folded == text) return column;
     return std::nullopt;
 }
 
 std::optional<Column> ColumnOfName(QStringView name) {
+    static const std::vector<std::pair<QString, Column>> names = FoldedTitles(ParameterNames());
     if (const std::optional<Column> column = ColumnOfTitle(name); column) return column;
     const QString folded = FoldedTitle(name);
-    for (const Title& t : kNames)
-        if (folded == QStringView(t.text)) return t.column;
+    for (const auto& [text, column] : names)
+        if (folded == text) return column;
     return std::nullopt;
 }
 

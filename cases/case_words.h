@@ -1,8 +1,8 @@
 #pragma once
 // The words people write in a table of cases, as the pricing recognises them: the titles of its
-// columns, the courts, instances and payers, yes and no, the dates of filing; and the words the
-// run's report gives the options in. The pricing asks here what a cell says; how a row is priced
-// is its own business.
+// columns, the courts, instances and payers, yes and no (each written once, in the vocabulary),
+// the dates of filing; and the words the run's report gives the options in. The pricing asks here
+// what a cell says; how a row is priced is its own business.
 
 #include <QDate>
 #include <QString>
@@ -12,11 +12,11 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "cases/case_pricer.h"
-#include "formats/date_text.h"
+#include "cases/columns.h"
 #include "formats/text_chars.h"
 #include "tariff/duty_params.h"
 
@@ -33,8 +33,9 @@ inline char16_t FoldedChar(QChar c) {
     return lower == u'ё' ? u'е' : lower;
 }
 
+// A word of the vocabulary folded as a cell is, with what it means.
 template <typename T> struct Spelling {
-    std::u16string_view text;
+    std::u16string text;
     T value;
 };
 
@@ -55,7 +56,7 @@ public:
         }
     }
 
-    template <typename T, std::size_t N> std::optional<T> Lookup(const Spelling<T> (&spellings)[N]) const {
+    template <typename T> std::optional<T> Lookup(const std::vector<Spelling<T>>& spellings) const {
         if (!fits_) return std::nullopt;
         const std::u16string_view folded = View();
         for (const auto& s : spellings)
@@ -87,6 +88,24 @@ std::vector<Column> ColumnsResembledBy(QStringView title);
 
 // Yes or no as a cell of a flag column says it; nothing for a text that is neither.
 std::optional<bool> ReadFlag(QStringView text);
+
+// The column a header title names, compared folded: case, blanks, punctuation, ё against е, a
+// trailing parenthesis ("(да/нет)", "(руб.)") and a trailing unit ("руб.") do not count. Nothing
+// for a title the pricing does not read.
+std::optional<Column> ColumnOfTitle(QStringView title);
+
+// The parameter a user names on the command line: its short name ("суд", "дата", "court") or any
+// title of its column.
+std::optional<Column> ColumnOfName(QStringView name);
+
+// The parameter's name as the messages and the column report give it ("Суд").
+QString ColumnName(Column column);
+
+// The values of a court, an instance and a payer as a cell or a command line may give them, in
+// one vocabulary; nothing for a text that is none of them.
+std::optional<tariff::Court> ReadCourt(QStringView text);
+std::optional<tariff::Instance> ReadInstance(QStringView text);
+std::optional<tariff::Payer> ReadPayer(QStringView text);
 
 // The options as the run's report words them.
 QString CourtText(tariff::Court court);

@@ -1,7 +1,10 @@
 #pragma once
 // The inputs of one duty calculation and the engine's entry points.
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 
 #include "tariff/money.h"
 
@@ -44,6 +47,62 @@ struct TDutyParams {
 };
 
 static_assert(sizeof(Court) == 4 && sizeof(Instance) == 4 && sizeof(Payer) == 4 && sizeof(Regime) == 4);
+
+// Every value of each choice, in the order of their numbers: what counts or walks the choices
+// (the combinations of options, the words of a table of cases) takes them from here, so a value
+// added to an enum is added here and nowhere else.
+inline constexpr Court kAllCourts[] = {Court::General, Court::Arbitration};
+inline constexpr Instance kAllInstances[] = {Instance::First, Instance::Appeal, Instance::Cassation,
+                                             Instance::SupremeCourt};
+inline constexpr Payer kAllPayers[] = {Payer::LegalEntity, Payer::Individual};
+inline constexpr Regime kAllRegimes[] = {Regime::Current, Regime::Previous};
+
+namespace detail {
+// Whether each value's number is its place in its table.
+template <typename T, std::size_t N> constexpr bool NumberedInOrder(const T (&values)[N]) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (static_cast<std::size_t>(values[i]) != i) return false;
+    return true;
+}
+} // namespace detail
+static_assert(detail::NumberedInOrder(kAllCourts) && detail::NumberedInOrder(kAllInstances) &&
+              detail::NumberedInOrder(kAllPayers) && detail::NumberedInOrder(kAllRegimes));
+
+namespace detail {
+// The number of values of each option, in the order OptionCombination reads them: regime, court,
+// instance, payer, court order, consumer protection.
+inline constexpr std::size_t kOptionBases[] = {
+    std::size(kAllRegimes), std::size(kAllCourts), std::size(kAllInstances), std::size(kAllPayers), 2, 2,
+};
+} // namespace detail
+
+// The ways a duty can be priced but for its claim: every regime, court, instance and payer, with
+// and without a court order, with and without consumer protection.
+inline constexpr std::size_t kOptionCombinations = [] {
+    std::size_t n = 1;
+    for (const std::size_t base : detail::kOptionBases) n *= base;
+    return n;
+}();
+
+// The place of the record's options among those combinations, below kOptionCombinations; nothing
+// for a choice outside its set. The claim does not count.
+constexpr std::optional<std::size_t> OptionCombination(const TDutyParams& params) {
+    // One digit per option, each in the base of its count of values.
+    const std::size_t digits[] = {
+        static_cast<std::uint32_t>(params.CalcType),
+        static_cast<std::uint32_t>(params.Court),
+        static_cast<std::uint32_t>(params.Instance),
+        static_cast<std::uint32_t>(params.Payer),
+        params.CourtOrder != 0 ? 1U : 0U,
+        params.ConsumerProtection != 0 ? 1U : 0U,
+    };
+    std::size_t place = 0;
+    for (std::size_t i = 0; i < std::size(digits); ++i) {
+        if (digits[i] >= detail::kOptionBases[i]) return std::nullopt;
+        place = place * detail::kOptionBases[i] + digits[i];
+    }
+    return place;
+}
 
 // A court order is issued only for a sum of at most 500 000 rubles (ГПК РФ ч. 1 ст. 121,
 // АПК РФ п. 1 ст. 229.2). Above it the mass list's option prices a court-order line as an

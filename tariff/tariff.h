@@ -10,4 +10,5 @@
 #include "tariff/filing_text.h"
 #include "tariff/money.h"
 #include "tariff/option_names.h"
+#include "tariff/regime_dates.h"
 #include "tariff/written_amount.h"

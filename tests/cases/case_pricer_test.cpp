@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cases/case_pricer.h"
+#include "cases/case_words.h"
 #include "formats/cells.h"
 #include "formats/file_error.h"
 #include "priced/priced_table.h"

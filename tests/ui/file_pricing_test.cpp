@@ -23,6 +23,7 @@
 #include <QUrl>
 
 #include "cases/case_pricer.h"
+#include "cases/case_words.h"
 #include "cases/table_files.h"
 #include "formats/cells.h"
 #include "formats/csv_reader.h"

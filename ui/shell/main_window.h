@@ -4,7 +4,9 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <array>
 #include <cstddef>
+#include <iterator>
 
 #include "tariff/tariff.h"
 #include "ui/tabs/mass_pricing.h"
@@ -32,9 +34,9 @@ public:
     // regime. Each claim is priced on a copy (DutyText), so Claim stays as it starts.
     tariff::TDutyParams CurParams;
 
-    // The status-bar names of the two tariff regimes, indexed by CalcType; the engine's
+    // The status-bar names of the tariff regimes, indexed by CalcType; the engine's
     // table of option names holds them.
-    static const QString CalcTypeNames[2];
+    static const std::array<QString, std::size(tariff::kAllRegimes)> CalcTypeNames;
     // What the distribution tab's claim says, beside its red, when more is granted than claimed.
     static const QString kOverClaimWords;
 

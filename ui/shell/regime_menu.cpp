@@ -2,6 +2,7 @@
 
 #include "ui/shell/main_window.h"
 
+#include <cstddef>
 #include <string_view>
 
 #include "tariff/option_names.h"
@@ -15,10 +16,12 @@ QString RegimeText(tariff::Regime regime) {
 
 } // namespace
 
-const QString TForm1::CalcTypeNames[2] = {
-    RegimeText(tariff::Regime::Current),
-    RegimeText(tariff::Regime::Previous),
-};
+const std::array<QString, std::size(tariff::kAllRegimes)> TForm1::CalcTypeNames = [] {
+    std::array<QString, std::size(tariff::kAllRegimes)> names;
+    for (const tariff::Regime regime : tariff::kAllRegimes)
+        names[static_cast<std::size_t>(regime)] = RegimeText(regime);
+    return names;
+}();
 
 void TForm1::mnuCalcType0Click(QAction* Sender) {
     // The item to be checked goes first: the exclusive group would refuse to leave
@@ -33,7 +36,7 @@ void TForm1::mnuCalcType0Click(QAction* Sender) {
     if (mnuCalcType0->isChecked()) CurParams.CalcType = tariff::Regime::Current;
     if (mnuCalcType1->isChecked()) CurParams.CalcType = tariff::Regime::Previous;
     spCalcTypePanel->setText(QStringLiteral("Алгоритм: ") +
-                             CalcTypeNames[CurParams.CalcType == tariff::Regime::Previous ? 1 : 0]);
+                             CalcTypeNames[static_cast<std::size_t>(CurParams.CalcType)]);
     // The previous regime has no complaint to the Supreme Court.
     P1_KN_Radio->setEnabled(CurParams.CalcType == tariff::Regime::Current);
     if (!P1_KN_Radio->isEnabled() && P1_KN_Radio->isChecked()) P1_NI_Radio->setChecked(true);
