@@ -197,8 +197,9 @@ public:
                 QStringLiteral("«Дата подачи» не распознана: %1 (ожидается ДД.ММ.ГГГГ)").arg(Quoted(*cell)));
             return;
         }
-        if (const std::optional<tariff::Regime> on =
-                tariff::RegimeOn({date.year(), date.month(), date.day()})) {
+        // By the day's number, as the date keeps it: its year, month and day are worked out anew
+        // at each asking.
+        if (const std::optional<tariff::Regime> on = tariff::RegimeOnJulianDay(date.toJulianDay())) {
             regime = *on;
         } else {
             Error(QStringLiteral("Дата подачи %1 раньше %2: госпошлина по размерам тех лет не рассчитывается")

@@ -27,9 +27,14 @@ void AppendNumber(std::u16string& out, int value, int digits) {
 } // namespace
 
 std::optional<Regime> RegimeOn(Day filed) {
+    return RegimeOnJulianDay(JulianDayOf(filed));
+}
+
+std::optional<Regime> RegimeOnJulianDay(std::int64_t filed) {
     const RegimeDates* latest = nullptr;
     for (const RegimeDates& r : kRegimeDates)
-        if (r.firstDay <= filed && (latest == nullptr || latest->firstDay < r.firstDay)) latest = &r;
+        if (JulianDayOf(r.firstDay) <= filed && (latest == nullptr || latest->firstDay < r.firstDay))
+            latest = &r;
     if (latest == nullptr) return std::nullopt;
     return latest->regime;
 }

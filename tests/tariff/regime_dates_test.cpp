@@ -34,6 +34,23 @@ TEST(RegimeDates, EachDayFallsUnderTheRegimeInForce) {
             << c.filed.day << "." << c.filed.month << "." << c.filed.year;
 }
 
+// The numbers a calendar library keeps these days as (Python's date.toordinal() + 1721425).
+TEST(RegimeDates, JulianDayNumbersAreTheCalendarsOwn) {
+    struct Case {
+        Day day;
+        std::int64_t julian;
+    };
+    const Case cases[] = {
+        {{1, 1, 1}, 1721426},     {{1900, 3, 1}, 2415080}, {{2000, 1, 1}, 2451545}, {{2010, 1, 28}, 2455225},
+        {{2010, 1, 29}, 2455226}, {{2024, 9, 8}, 2460562}, {{2024, 9, 9}, 2460563}, {{9999, 12, 31}, 5373484},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(tariff::JulianDayOf(c.day), c.julian)
+            << c.day.day << "." << c.day.month << "." << c.day.year;
+        EXPECT_EQ(tariff::RegimeOnJulianDay(c.julian), tariff::RegimeOn(c.day));
+    }
+}
+
 TEST(RegimeDates, TheDaysAsTheirTextsGiveThem) {
     EXPECT_EQ(tariff::DayText(tariff::FirstDayOf(Regime::Current)), u"09.09.2024");
     EXPECT_EQ(tariff::DayText(tariff::FirstDayOf(Regime::Previous)), u"29.01.2010");
