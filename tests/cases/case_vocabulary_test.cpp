@@ -121,7 +121,12 @@ const char kHelp[] = R"(Использование:
 TEST(Vocabulary, TheHelpReadsAsItAlwaysHas) {
     const BatchRun run = RunBatch({QStringLiteral("--help")});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, QString::fromUtf8(kHelp));
+    QString expected = QString::fromUtf8(kHelp);
+#ifdef _WIN32
+    // A console program on Windows ends its lines with CR LF.
+    expected.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+#endif
+    EXPECT_EQ(run.out, expected);
 }
 
 TEST(Vocabulary, RowErrorsSayWhatIsExpected) {
