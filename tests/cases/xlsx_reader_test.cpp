@@ -8,6 +8,7 @@
 
 #include "book/xlsx_reader.h"
 #include "formats/cells.h"
+#include "formats/file_error.h"
 #include "tests/cases/xlsx_books.h"
 #include "tests/cases/xlsx_print.h"
 
@@ -143,6 +144,26 @@ TEST(XlsxSheets, FirstByDefaultOrTheOneNamed) {
               (QStringList{QStringLiteral("Дела"), QStringLiteral("Архив 2023")}));
     book::XlsxReader named(path, QStringLiteral("Архив 2023"));
     EXPECT_EQ(named.SheetName(), QStringLiteral("Архив 2023"));
+}
+
+// A name typed in another case finds its sheet; where two sheets differ only in case, the one
+// named exactly is read.
+TEST(XlsxSheets, ANameInAnotherCaseFindsItsSheet) {
+    const auto sheet = [](const char* value) {
+        return xlsx_books::SheetXml("<row r=\"1\"><c r=\"A1\"><v>" + QByteArray(value) + "</v></c></row>");
+    };
+    const QByteArray book = ToBytes(xlsx_books::Book(
+        {{"Дела", sheet("1")}, {"Реестр", sheet("2")}, {"РЕЕСТР", sheet("3")}, {"Архив", sheet("4")}}));
+    EXPECT_EQ(ReadAll(book, QStringLiteral("архив")), (std::vector<QStringList>{{"N:4"}}));
+    EXPECT_EQ(ReadAll(book, QStringLiteral("Реестр")), (std::vector<QStringList>{{"N:2"}}));
+    EXPECT_EQ(ReadAll(book, QStringLiteral("РЕЕСТР")), (std::vector<QStringList>{{"N:3"}}));
+    try {
+        ReadAll(book, QStringLiteral("Реестры"));
+        ADD_FAILURE() << "a sheet the book lacks was read";
+    } catch (const formats::FileError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("В книге нет листа «Реестры». Листы книги: «Дела», «Реестр», "
+                                              "«РЕЕСТР», «Архив»."));
+    }
 }
 
 TEST(XlsxSheets, ProgressFollowsTheSheet) {
