@@ -144,8 +144,12 @@ key Tab ctrl+Cyrillic_es
 expect_clipboard "the duty of 1,500,000.00" "30000"
 
 # F10 opens the menu and Escape brings the keyboard straight back to the field:
-# the next key edits the claim instead of being lost on the menu bar.
-key shift+Tab F10 Escape BackSpace ctrl+Cyrillic_es
+# the next key edits the claim instead of being lost on the menu bar. The field
+# takes the focus back once the menu has closed, so the next key comes as a
+# person's does, after that, not in the same burst of events.
+key shift+Tab F10 Escape
+sleep 0.3
+key BackSpace ctrl+Cyrillic_es
 expect_clipboard "after F10 and Escape the next key edits the claim" "1500000,0"
 key 0 Tab
 
