@@ -9,7 +9,6 @@
 
 #include "formats/file_error.h"
 #include "formats/system_error.h"
-#include "priced/priced_table.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
