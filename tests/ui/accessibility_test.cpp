@@ -229,12 +229,16 @@ TEST_F(WindowTest, AltAndF10ReachTheMenus) {
     // focus left unseen on the bar, and the next digit typed lands in the field.
     // (The off-screen platform may hand the activation to the closed menu meanwhile, so
     // the window's own focus is what is asked; the real X session test types the key.)
+    // Nothing waits for a later turn of the event loop: keys queued behind the Escape
+    // are delivered before it comes.
     QTest::keyClick(popup, Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    QCoreApplication::processEvents();
     EXPECT_EQ(window->focusWidget(), find("P1_Claim_Edit"));
     EXPECT_FALSE(bar->hasFocus());
     EXPECT_EQ(bar->activeAction(), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window->focusWidget(), find("P1_Claim_Edit"));
+    EXPECT_FALSE(bar->hasFocus());
 }
 
 // A submenu's Escape goes back to its menu only, as everywhere.

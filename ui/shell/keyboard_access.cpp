@@ -13,7 +13,6 @@
 #include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
@@ -35,22 +34,29 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
-            static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
-            auto* menu = static_cast<QMenu*>(watched);
-            // A submenu's Escape goes back to its parent menu, which stays open.
-            if (bar_->actions().contains(menu->menuAction())) QTimer::singleShot(0, this, &MenuEscape::BackToWork);
-        }
-        return QObject::eventFilter(watched, event);
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape ||
+            static_cast<QKeyEvent*>(event)->modifiers() != Qt::NoModifier)
+            return QObject::eventFilter(watched, event);
+        auto* menu = static_cast<QMenu*>(watched);
+        // A submenu's Escape goes back to its parent menu, which stays open.
+        if (!bar_->actions().contains(menu->menuAction())) return QObject::eventFilter(watched, event);
+        // The menu closes itself first; the keyboard goes back at once, inside this
+        // very event. Left to a later turn of the event loop, keys already queued
+        // behind the Escape (a fast typist, a busy machine) would land on the bar.
+        static_cast<QObject*>(menu)->event(event);
+        BackToWork();
+        return true;
     }
 
 private:
     void BackToWork() {
-        if (bar_ == nullptr || QApplication::activePopupWidget() != nullptr || !bar_->hasFocus()) return;
+        if (bar_ == nullptr || QApplication::activePopupWidget() != nullptr) return;
         // The bar leaves its keyboard mode as on a second Escape, and the focus goes
         // back where the user was, as after a menu command.
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(bar_, &escape);
+        if (bar_->hasFocus()) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(bar_, &escape);
+        }
         if (work_ != nullptr && QApplication::focusWidget() != work_) work_->setFocus(Qt::MenuBarFocusReason);
     }
 
