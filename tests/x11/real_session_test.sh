@@ -22,72 +22,12 @@ for tool in xauth mcookie xdotool xclip setxkbmap xkbcomp timeout; do
   command -v "$tool" >/dev/null 2>&1 || { echo "FAIL: $tool is not installed (scripts/deps.sh installs it)"; exit 1; }
 done
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  local pid
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM
-
-fail() {
-  echo "FAIL: $*"
-  if [ -s "$work/program.log" ]; then
-    echo "--- the program's output:"
-    cat "$work/program.log"
-  fi
-  exit 1
-}
-
-# Runs the command every tenth of a second until it succeeds, for `seconds` at most.
-wait_for() {
-  local seconds=$1
-  shift
-  local tries=$((seconds * 10))
-  until "$@"; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.1
-  done
-}
-
-# The X server, on the first free display, which it names once it is ready.
-export XAUTHORITY="$work/Xauthority"
-cookie=$(mcookie)
-# The server takes every cookie of its file, whatever display the entry names.
-: >"$XAUTHORITY"
-xauth -q add :0 . "$cookie"
-# Without -noreset the server would start afresh, with the default keymap, whenever
-# its last client had left.
-Xvfb -displayfd 3 -auth "$XAUTHORITY" -noreset -nolisten tcp -screen 0 1280x1024x24 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-display_known() { grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null; }
-wait_for 10 display_known || fail "Xvfb named no display: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-xauth -q add "$DISPLAY" . "$cookie"
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/x_session.sh"
+start_x_server
 setxkbmap -layout us
-
-# The program, with the decimal comma of a Russian locale. Under AddressSanitizer
-# strict string checks are off for it: libxkbcommon-x11 copies the keymap's names
-# with strndup from reply buffers that end without a NUL, which the strict check
-# takes for an overflow although strndup reads no further than it is told.
-asan_options=${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0
 mkdir -m 700 "$work/runtime"
-env -u LC_ALL -u LC_NUMERIC -u LC_MESSAGES -u LANGUAGE LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb \
-  XDG_RUNTIME_DIR="$work/runtime" ASAN_OPTIONS="$asan_options" "$program" >"$work/program.log" 2>&1 &
-pids+=($!)
-# Found by its class: xdotool matches titles only in the legacy WM_NAME, which Qt
-# writes in the encoding of the C library's locale, and where ru_RU.UTF-8 is not
-# installed that garbles the Cyrillic title.
-window=$(timeout 10 xdotool search --sync --onlyvisible --class '^Stavron$' | head -n 1) ||
-  fail "the window did not appear"
-[ -n "$window" ] || fail "the window did not appear"
-# No window manager runs: the keyboard goes to the window by hand.
-timeout 5 xdotool windowfocus --sync "$window" || fail "the window did not take the keyboard"
+start_program 10 XDG_RUNTIME_DIR="$work/runtime"
 
 clipboard() {
   xclip -o -selection clipboard 2>/dev/null || true
@@ -144,11 +84,14 @@ key Tab ctrl+Cyrillic_es
 expect_clipboard "the duty of 1,500,000.00" "30000"
 
 # F10 opens the menu and Escape brings the keyboard straight back to the field:
-# the next key edits the claim instead of being lost on the menu bar. The field
-# takes the focus back once the menu has closed, so the next key comes as a
-# person's does, after that, not in the same burst of events.
-key shift+Tab F10 Escape
-sleep 0.3
+# the next key edits the claim instead of being lost on the menu bar. The next
+# key comes once the menu has gone from the screen, as a person's does: until
+# then the open menu holds the keyboard, and the X server hands it what is typed.
+windows_shown() { [ "$(xdotool search --onlyvisible --class '^Stavron$' | wc -l)" -eq "$1" ]; }
+key shift+Tab F10
+wait_for 5 windows_shown 2 || fail "F10 opened no menu"
+key Escape
+wait_for 5 windows_shown 1 || fail "Escape did not close the menu"
 key BackSpace ctrl+Cyrillic_es
 expect_clipboard "after F10 and Escape the next key edits the claim" "1500000,0"
 key 0 Tab
