@@ -41,12 +41,18 @@ namespace {
     std::abort();
 }
 
+// The header is found as the pricing finds it: the first of the first rows with a claim column;
+// a title above it may hold anything.
 qint64 CountRows(book::XlsxReader& reader, formats::Row* header) {
     qint64 rows = 0;
     formats::Row row;
+    bool found = false;
     while (reader.ReadRow(row)) {
-        if (header != nullptr && header->empty() && cases::HoldsAnything(row)) *header = row;
         ++rows;
+        if (header != nullptr && !found && rows <= formats::kHeaderSearchRows && cases::IsHeader(row)) {
+            found = true;
+            *header = row;
+        }
     }
     return rows;
 }
