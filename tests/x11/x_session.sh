@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # The setting the tests of the real program share: a work folder, an X server of
 # their own (Xvfb, no window manager) and the program on it with a Russian locale.
 # Sourced by those tests after `set -euo pipefail`; `program` names the program.
