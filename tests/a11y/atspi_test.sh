@@ -42,8 +42,7 @@ bus_up() { dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus o
 wait_for 10 bus_up || fail "the accessibility bus did not start: $(cat "$work/atspi.log")"
 
 # Leaks of the buses' libraries at exit are theirs, not the program's.
-start_program 20 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
-  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}strict_string_checks=0:detect_leaks=0"
+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" start_program 20 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 
 timeout 300 /usr/bin/python3 "$here/atspi_checks.py" || fail "the checks above"
 kill -0 "$program_pid" 2>/dev/null || fail "the program ended during the checks"
